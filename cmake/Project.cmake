@@ -1,0 +1,25 @@
+# Helpers shared by the component folders.
+
+# The host tools that the cross build runs come from the host build.
+function(forms_host_tool out name)
+  if(CMAKE_CROSSCOMPILING)
+    if(NOT FORMS_HOST_BIN)
+      message(FATAL_ERROR "FORMS_HOST_BIN must name the host build's bin folder")
+    endif()
+    set(${out} "${FORMS_HOST_BIN}/${name}" PARENT_SCOPE)
+  else()
+    set(${out} "$<TARGET_FILE:${name}>" PARENT_SCOPE)
+  endif()
+endfunction()
+
+find_package(GTest QUIET)
+if(NOT GTest_FOUND AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  foreach(name gtest gtest_main gmock)
+    if(NOT TARGET GTest::${name})
+      add_library(GTest::${name} ALIAS ${name})
+    endif()
+  endforeach()
+endif()
