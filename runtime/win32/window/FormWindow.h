@@ -41,6 +41,9 @@ class FormWindow {
   // Shows or hides the picture control with this control id; the frame repaints.
   virtual void SetPictureVisible(std::uint8_t controlId, bool visible) = 0;
   virtual bool PictureVisible(std::uint8_t controlId) const = 0;
+  // The message loop offers each message here first: keyboard navigation among the controls
+  // (tab order, arrow keys within the option group). True when the message was handled.
+  virtual bool HandleNavigation(MSG& message) = 0;
 };
 
 }  // namespace forms::win32
