@@ -92,6 +92,13 @@ TEST(Scale, ChannelsAreAveragedApart) {
   EXPECT_EQ(Scale(pair, 1, 1).pixels, (std::vector<std::uint32_t>{0x800080}));
 }
 
+// Past 2^24 pixels a 32-bit sum of white would overflow: such a source must still average exactly.
+TEST(Scale, LargeSourcesStayExact) {
+  constexpr std::uint32_t kWidth = (1u << 24) + 2;
+  EXPECT_EQ(Scale(Edge(kWidth, kWidth / 2), 2, 1).pixels,
+            (std::vector<std::uint32_t>{0, 0xFFFFFF}));
+}
+
 TEST(Scale, NoSourcePixelsGivesBlack) {
   EXPECT_EQ(Scale(Bitmap{}, 2, 2).pixels, Flat(2, 2, 0).pixels);
   EXPECT_TRUE(Scale(Flat(3, 3, 0xFFFFFF), 0, 5).pixels.empty());
