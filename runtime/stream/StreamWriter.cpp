@@ -87,8 +87,8 @@ bool StreamWriter::Refuse(std::size_t index, std::string message) {
   if (index != WriteError::kNoRecord) {
     const Record& record = tree_.records[index];
     std::string where = "record " + std::to_string(index) + " (" + record.name;
-    if (record.arrayIndex) where += "(" + std::to_string(*record.arrayIndex) + ")";
-    message = where + "): " + message;
+    if (record.arrayIndex) where.append("(").append(std::to_string(*record.arrayIndex)).append(")");
+    message = where.append("): ").append(message);
   }
   error_ = WriteError{index, std::move(message)};
   return false;
