@@ -1,7 +1,7 @@
 #include "StreamReader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "ControlArrays.h"
