@@ -1,5 +1,6 @@
-// Reading the window definition's pictures, each beside a memcpy of the same bytes, so the
-// figures compare with the machine's own memory speed in the same run.
+// Reading and checking Form1's window definition stream, and decoding its seven pictures, each
+// beside a memcpy of the same bytes, so the figures compare with the machine's own memory speed
+// in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "FormSource.h"
 #include "bitmap/BitmapReader.h"
+#include "stream/StreamReader.h"
+#include "stream/StreamWriter.h"
 
 namespace {
 
@@ -36,6 +40,44 @@ std::int64_t PictureBytes() {
     total += static_cast<std::int64_t>(file.size());
   return total;
 }
+
+const std::vector<std::uint8_t>& Form1Stream() {
+  static const auto stream = [] {
+    auto source = forms::formtool::LoadFormSource(FORMS_SOURCE_DIR "/src/Form1.json");
+    auto* form = std::get_if<forms::formtool::FormSource>(&source);
+    if (!form) throw std::runtime_error(std::get<std::string>(source));
+    auto written = forms::stream::WriteStream(form->tree);
+    auto* bytes = std::get_if<std::vector<std::uint8_t>>(&written);
+    if (!bytes) throw std::runtime_error("Form1's stream could not be written");
+    return *bytes;
+  }();
+  return stream;
+}
+
+void ReadForm1Stream(benchmark::State& state) {
+  const auto& stream = Form1Stream();
+  for (auto _ : state) {
+    auto result = forms::stream::ReadStream(stream, stream.size());
+    if (!std::holds_alternative<forms::stream::FormTree>(result)) {
+      state.SkipWithError("Form1's stream was refused");
+      return;
+    }
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(ReadForm1Stream);
+
+void CopyForm1Stream(benchmark::State& state) {
+  const auto& stream = Form1Stream();
+  std::vector<std::uint8_t> target(stream.size());
+  for (auto _ : state) {
+    std::memcpy(target.data(), stream.data(), stream.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(CopyForm1Stream);
 
 void DecodeSevenBitmaps(benchmark::State& state) {
   for (auto _ : state) {
