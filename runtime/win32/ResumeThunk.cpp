@@ -1,0 +1,16 @@
+#include "ResumeThunk.h"
+
+// The descriptor's place in the record, seen from ebp: record + 8 = ebp - 12.
+static_assert(FORMS_FRAME_RECORD_FROM_EBP + FORMS_FRAME_DESCRIPTOR == -12);
+static_assert(FORMS_DESCRIPTOR_CLEANUP_BLOCK == 12 && FORMS_DESCRIPTOR_EXIT_SEQUENCE == 4);
+
+// The descriptor is read afresh after the call: the clean-up block keeps ebp, not eax.
+__asm__(R"(
+    .text
+    .globl _forms_resume_thunk
+_forms_resume_thunk:
+    movl -12(%ebp), %eax
+    call *12(%eax)
+    movl -12(%ebp), %eax
+    jmp *4(%eax)
+)");
