@@ -59,6 +59,9 @@ void ResumeAtCleanup(CONTEXT& context, abi::FrameRecord* frame) {
   context.Ebp = static_cast<DWORD>(record - FORMS_FRAME_RECORD_FROM_EBP);
   context.Esp = static_cast<DWORD>(record);
   context.Eip = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(&forms_resume_thunk));
+  context.Ebx = forms_check_caller.ebx;
+  context.Esi = forms_check_caller.esi;
+  context.Edi = forms_check_caller.edi;
 }
 
 }  // namespace

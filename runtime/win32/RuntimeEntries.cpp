@@ -38,9 +38,9 @@ void __stdcall RefRelease(abi::Unknown** variable) {
 }
 
 // Builds nothing with a destructor: the raise leaves this frame without unwinding it.
-std::int32_t __stdcall CallResultCheck(std::int32_t code, abi::Unknown* object,
-                                       const forms::abi::Guid16* interfaceId,
-                                       std::int32_t memberOffset) {
+std::int32_t __stdcall forms_call_result_check(std::int32_t code, abi::Unknown* object,
+                                               const forms::abi::Guid16* interfaceId,
+                                               std::int32_t memberOffset) {
   if (code >= 0) return code;
   forms::win32::RunTimeError error;
   error.code = code;
