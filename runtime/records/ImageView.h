@@ -25,7 +25,7 @@ class ImageView {
 
   // The one way from a 32-bit address to bytes: every address of every record goes through it,
   // so nothing is read that does not lie wholly inside the image.
-  Place Resolve(std::uint32_t address, std::size_t size) const;
+  Place Resolve(std::uint32_t address, std::uint64_t size) const;
 
   std::uint32_t Base() const { return base_; }
   std::size_t Size() const { return bytes_.size(); }
