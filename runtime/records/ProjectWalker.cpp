@@ -71,16 +71,19 @@ class Walker {
  private:
   bool Ok() const { return !error_; }
 
-  void Fail(const Placed& at, std::uint32_t field, RecordRule rule, std::string detail) {
+  void Fail(const Placed& at, std::uint32_t field, RecordRule rule, const std::string& detail) {
     if (error_) return;
+    bool repeats = at.kind == RecordKind::kControlEntry || at.kind == RecordKind::kEventTable ||
+                   at.kind == RecordKind::kFormDescriptor ||
+                   at.kind == RecordKind::kPublicObjectDescriptor;
+    char place[32];
+    if (repeats)
+      std::snprintf(place, sizeof place, " %zu +0x%02X: ", at.index, field);
+    else
+      std::snprintf(place, sizeof place, " +0x%02X: ", field);
     std::string where(RecordName(at.kind));
-    if (at.kind == RecordKind::kControlEntry || at.kind == RecordKind::kEventTable ||
-        at.kind == RecordKind::kFormDescriptor || at.kind == RecordKind::kPublicObjectDescriptor)
-      where += " " + std::to_string(at.index);
-    char place[16];
-    std::snprintf(place, sizeof place, " +0x%02X: ", field);
-    error_ = WalkError{
-        at.kind, at.index, field, {at.offset + field, rule, where + place + std::move(detail)}};
+    where.append(place).append(detail);
+    error_ = WalkError{at.kind, at.index, field, {at.offset + field, rule, std::move(where)}};
   }
 
   // The one step from an address in a record to the bytes it names: the address at `field` of
