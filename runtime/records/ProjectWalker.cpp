@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RecordLayout.h"
+#include "stream/FormDescriptor.h"
 
 namespace forms::records {
 namespace {
@@ -190,18 +191,19 @@ class Walker {
     }
   }
 
-  FormView ReadForm(const Placed& descriptor) {
+  FormView ReadForm(const Placed& placed) {
     FormView form;
-    form.descriptorAddress = descriptor.address;
-    std::uint32_t size = descriptor.U32(kDescriptorSizeField);
-    if (size != kDescriptorSize)
-      Fail(descriptor, kDescriptorSizeField, RecordRule::kSizeField,
-           "holds " + std::to_string(size) + ", the descriptor is " +
-               std::to_string(kDescriptorSize) + " bytes");
-    form.formId = descriptor.GuidAt(kDescriptorFormId);
-    std::uint32_t length = descriptor.U32(kDescriptorStreamLength);
-    if (auto stream = Follow(descriptor, kDescriptorStreamStart, RecordKind::kFormDescriptor,
-                             descriptor.index, length))
+    form.descriptorAddress = placed.address;
+    auto read = stream::ReadFormDescriptor(placed.bytes, placed.offset);
+    if (auto* error = std::get_if<stream::StreamError>(&read)) {
+      Fail(placed, static_cast<std::uint32_t>(error->offset - placed.offset),
+           RecordRule::kSizeField, error->detail);
+      return form;
+    }
+    const auto& descriptor = std::get<stream::FormDescriptor>(read);
+    form.formId = descriptor.formId;
+    if (auto stream = Follow(placed, kDescriptorStreamStart, RecordKind::kFormDescriptor,
+                             placed.index, descriptor.streamLength))
       form.stream = {stream->address, stream->offset, stream->bytes};
     return form;
   }

@@ -29,10 +29,8 @@ inline constexpr std::uint32_t kHeaderHelpFile = 0x60;
 inline constexpr std::uint32_t kHeaderProjectName = 0x64;
 inline constexpr std::uint32_t kHeaderTexts = 0x78;
 
+// The form descriptor's own reader checks its size field; the walker follows its stream start.
 inline constexpr std::uint32_t kDescriptorSize = 80;
-inline constexpr std::uint32_t kDescriptorSizeField = 0;
-inline constexpr std::uint32_t kDescriptorFormId = 4;
-inline constexpr std::uint32_t kDescriptorStreamLength = 64;
 inline constexpr std::uint32_t kDescriptorStreamStart = 72;
 
 inline constexpr std::uint32_t kInfoSize = 572;
