@@ -355,6 +355,18 @@ TEST(ProjectWalker, RefusesAHeaderThatDoesNotFitAndAnImageCutShort) {
   EXPECT_EQ(truncated.error.offset, kHeader + 0x30);
 }
 
+TEST(ProjectWalker, ACountOfZeroReadsNoEntryWhereverItsListWouldLie) {
+  SmallImage image;
+  image.Put16(kOptional + 0x28, 0);
+  image.Put32(kOptional + 0x30, 0);
+  image.Put32(kPublic + 0x1C, 0);
+  image.Put32(kPublic + 0x20, 0xFFFFFFFF);
+  WalkResult result = Walk(image.Bytes());
+  ASSERT_TRUE(std::holds_alternative<ProjectView>(result))
+      << FormatError(std::get<WalkError>(result));
+  EXPECT_TRUE(std::get<ProjectView>(result).objects.at(0).eventLinks.empty());
+}
+
 TEST(ProjectWalker, ReportsInTheOneErrorFormat) {
   SmallImage image;
   image.Put8(kHeader + 3, '?');
