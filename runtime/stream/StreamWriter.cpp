@@ -87,7 +87,11 @@ bool StreamWriter::Refuse(std::size_t index, std::string message) {
   if (index != WriteError::kNoRecord) {
     const Record& record = tree_.records[index];
     std::string where = "record " + std::to_string(index) + " (" + record.name;
-    if (record.arrayIndex) where += "(" + std::to_string(*record.arrayIndex) + ")";
+    if (record.arrayIndex) {  // appended piecewise: the cross compiler's -O3 misjudges a + chain
+      where += '(';
+      where += std::to_string(*record.arrayIndex);
+      where += ')';
+    }
     message = where + "): " + message;
   }
   error_ = WriteError{index, std::move(message)};

@@ -8,13 +8,15 @@
 
 namespace forms::test {
 
-// The form tree of the program's window definition, with the bytes it borrows.
+// The program's window definition as the build writes it, read once, with the tree that
+// borrows its bytes.
 struct Form1 {
-  std::vector<std::vector<std::uint8_t>> pictureFiles;  // Image1 ... Image7
+  std::vector<std::uint8_t> bytes;
   stream::FormTree tree;
 };
 
 const Form1& LoadForm1();
-std::vector<std::uint8_t> ReadFile(const std::string& path);
+// The bitmap file of picture `number` (1 ... 7) inside the stream.
+std::span<const std::uint8_t> PictureFile(int number);
 
 }  // namespace forms::test

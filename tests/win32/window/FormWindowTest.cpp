@@ -190,7 +190,7 @@ TEST(ChoosingInTurn, EachChoiceClearsTheOneBefore) {
 
 // The screen's pixels against the bitmaps, decoded here by the codec the build tests.
 bitmap::Bitmap Source(int number) {
-  auto decoded = bitmap::Decode(LoadForm1().pictureFiles.at(number - 1));
+  auto decoded = bitmap::Decode(PictureFile(number));
   return std::get<bitmap::Bitmap>(std::move(decoded));
 }
 
