@@ -3,7 +3,10 @@
 #   forms_add_resources(target)  gives `target` the five resources of resources/Program.rc: the
 #                                icon images and group that iconbuild draws from the pixel maps
 #                                of resources/icon, and the version block that versionblock
-#                                writes from resources/Version.txt.
+#                                writes from resources/Version.txt. It also sets the target's
+#                                VERSION to the first two numbers of that file version: CMake
+#                                links with --major/--minor-image-version from VERSION (0.0
+#                                when unset), after any such flag of the target's own.
 #   forms_fix_image(target)      runs imagefix on the linked file: resource code pages 1200,
 #                                nothing behind the last section, header checksum.
 #
@@ -50,6 +53,17 @@ function(forms_add_resources target)
     VERBATIM)
   set_source_files_properties(${object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
   target_sources(${target} PRIVATE ${object})
+  forms_image_version(version)
+  set_target_properties(${target} PROPERTIES VERSION ${version})
+endfunction()
+
+# The header's image version: major and minor of the version block's file version.
+function(forms_image_version out)
+  file(STRINGS ${FORMS_RESOURCE_DIR}/Version.txt line REGEX "^file-version ")
+  if(NOT line MATCHES "^file-version ([0-9]+)\\.([0-9]+)\\.")
+    message(FATAL_ERROR "resources/Version.txt states no file-version")
+  endif()
+  set(${out} ${CMAKE_MATCH_1}.${CMAKE_MATCH_2} PARENT_SCOPE)
 endfunction()
 
 function(forms_fix_image target)
