@@ -3,10 +3,9 @@
 #   forms_add_resources(target)  gives `target` the five resources of resources/Program.rc: the
 #                                icon images and group that iconbuild draws from the pixel maps
 #                                of resources/icon, and the version block that versionblock
-#                                writes from resources/Version.txt. It also sets the target's
-#                                VERSION to the first two numbers of that file version: CMake
-#                                links with --major/--minor-image-version from VERSION (0.0
-#                                when unset), after any such flag of the target's own.
+#                                writes from resources/Version.txt. It also links `target`
+#                                with the image version of that file version's first two
+#                                numbers (see forms_image_version).
 #   forms_fix_image(target)      runs imagefix on the linked file: resource code pages 1200,
 #                                nothing behind the last section, header checksum.
 #
@@ -53,17 +52,20 @@ function(forms_add_resources target)
     VERBATIM)
   set_source_files_properties(${object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
   target_sources(${target} PRIVATE ${object})
-  forms_image_version(version)
-  set_target_properties(${target} PROPERTIES VERSION ${version})
+  forms_image_version(${target})
 endfunction()
 
-# The header's image version: major and minor of the version block's file version.
-function(forms_image_version out)
+# The header's image version: major and minor of the version block's file version. CMake's
+# link rule passes --major/--minor-image-version from the target's VERSION (0.0 when unset)
+# behind the link options, and VERSION would also rename an executable to name-1.0 with a
+# symbolic link; so the flag goes in with the libraries, which stand last, and the last wins.
+function(forms_image_version target)
   file(STRINGS ${FORMS_RESOURCE_DIR}/Version.txt line REGEX "^file-version ")
   if(NOT line MATCHES "^file-version ([0-9]+)\\.([0-9]+)\\.")
     message(FATAL_ERROR "resources/Version.txt states no file-version")
   endif()
-  set(${out} ${CMAKE_MATCH_1}.${CMAKE_MATCH_2} PARENT_SCOPE)
+  target_link_libraries(${target} PRIVATE
+    "-Wl,--major-image-version,${CMAKE_MATCH_1},--minor-image-version,${CMAKE_MATCH_2}")
 endfunction()
 
 function(forms_fix_image target)
