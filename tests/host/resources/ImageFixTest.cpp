@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "SyntheticImage.h"
 
 namespace forms::pe {
@@ -56,6 +61,49 @@ TEST(FixImage, RefusesAnImageItCannotReadAndChangesNothing) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->rule, PeRule::kResourceData);
   EXPECT_EQ(bytes, synthetic.bytes);
+}
+
+// The command as the build runs it: a fixed file replaces the old one; a refused one stays as
+// it was and the command fails, so the build stops.
+class ImageFixCommand : public ::testing::Test {
+ protected:
+  std::filesystem::path path_ = std::filesystem::path(::testing::TempDir()) / "imagefix-test.exe";
+
+  void Write(const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<std::uint8_t> Read() {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  int Run() {
+    return std::system(
+        (std::string(FORMS_IMAGEFIX) + " '" + path_.string() + "' 2>/dev/null").c_str());
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+};
+
+TEST_F(ImageFixCommand, ReplacesAFixedFile) {
+  auto expected = SyntheticImage().bytes;
+  ASSERT_FALSE(FixImage(expected));
+  Write(SyntheticImage().bytes);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Read(), expected);
+}
+
+TEST_F(ImageFixCommand, FailsAndLeavesARefusedFileAsItWas) {
+  auto bytes = SyntheticImage().bytes;
+  bytes.push_back(0);
+  Write(bytes);
+  EXPECT_NE(Run(), 0);
+  EXPECT_EQ(Read(), bytes);
+}
+
+TEST_F(ImageFixCommand, FailsOnAFileItCannotRead) {
+  EXPECT_NE(Run(), 0);
+  EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
 }  // namespace
