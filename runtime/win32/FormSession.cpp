@@ -8,6 +8,8 @@
 namespace forms::win32 {
 namespace {
 
+FormSession* current = nullptr;
+
 std::optional<std::uint8_t> OptionArrayId(const stream::FormTree& tree) {
   auto found = std::find_if(tree.records.begin(), tree.records.end(), [](const auto& record) {
     return record.classCode == stream::ClassCode::kOptionButton;
@@ -31,14 +33,20 @@ std::variant<std::unique_ptr<FormSession>, std::string> FormSession::Create(
     return std::string(error.what());
   }
   session->form_->AttachWindow(session->window_.get());
+  current = session.get();
   return session;
 }
 
 // The window goes first: it may still tell the form that it closes.
 FormSession::~FormSession() {
+  if (current == this) current = nullptr;
   unloading_ = true;
   window_.reset();
   form_.reset();
+}
+
+FormSession* FormSession::Current() {
+  return current;
 }
 
 void FormSession::OptionChosen(std::int16_t index) {

@@ -28,6 +28,8 @@ class FormSession final : public FormEvents {
   static std::variant<std::unique_ptr<FormSession>, std::string> Create(
       const FormBinding& binding, const stream::FormTree& tree, const WindowFactory& makeWindow);
   ~FormSession();
+  // The session of the loaded form, or nullptr.
+  static FormSession* Current();
 
   FormInstance& Form() { return *form_; }
   FormWindow& Window() { return *window_; }

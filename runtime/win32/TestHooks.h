@@ -1,6 +1,6 @@
 #pragma once
 
-/* What the in-process test suite drives and observes in the runtime. The shipped program never
+/* What the test suite drives and observes in the runtime. The shipped program never
    calls it and nothing a user controls (environment, command line, files, registry) reaches
    it: only code linked into a test process can ask for the table. */
 
@@ -27,25 +27,8 @@ struct FormsTestCall {
 };
 
 struct FormsTestTable {
-  // Loads the program's form from the project header without running the message loop: walks
-  // the records, reads the stream, builds the form and shows its window. 0 on success, else 1
-  // and the report text (UTF-8, cut to fit) in `report`.
-  int (*load)(const void* projectHeader, char* report, unsigned reportSize);
-  // Destroys the window and unloads the form.
-  void (*unload)();
-  forms::abi::Unknown* (*formInstance)();
-  HWND (*window)();
-  // What the window does when option `index` becomes the chosen one.
-  void (*chooseOption)(std::int16_t index);
-  // Raises event `event` of the control entry at `position` with `argument`, and reports the
-  // run-time error if the handler left with one. 1 when a handler ran (its result in `result`).
-  int (*raiseEvent)(unsigned position, unsigned event, std::int16_t* argument,
-                    std::int32_t* result);
-  // Makes the `nth` `Visible` assignment from now on (1: the next) fail with `code`.
+  // Makes the `nth` `Visible` assignment from now on (1: the next) fail with `code`; 0 clears.
   void (*failVisible)(unsigned nth, std::int32_t code);
-  // References held on the control of this id; 0 asks for the form's own.
-  unsigned (*references)(std::uint8_t controlId);
-  int (*pictureVisible)(std::uint8_t controlId);
   // Starts recording calls afresh, or hands over what was recorded (up to `capacity`) and
   // gives how many there were.
   void (*startRecording)();
@@ -53,6 +36,25 @@ struct FormsTestTable {
 };
 
 const FormsTestTable* __stdcall FormsTestHooks();
+
+// The same for a test that runs the program as a process of its own: it writes a command into
+// the program's memory and starts a thread of the program's process at this entry. The thread
+// only notes a fault or reads a state; the program's own thread does the rest.
+enum FormsTestRemoteOp : std::uint32_t {
+  kFormsTestRemoteFailVisible = 1,     // argument: nth; code: the code
+  kFormsTestRemotePictureVisible = 2,  // argument: control id; result: 1 or 0
+  kFormsTestRemoteReferences = 3,      // argument: control id, 0 the form; result: the count
+  // Raises every event but the option array's Click with an Index of 0; result: the handlers
+  // that ran, code: the events raised.
+  kFormsTestRemoteRaiseUnbound = 4,
+};
+struct FormsTestRemoteCommand {
+  std::uint32_t op;
+  std::uint32_t argument;
+  std::int32_t code;
+  std::uint32_t result;
+};
+DWORD __stdcall FormsTestRemote(void* command);
 }
 
 namespace forms::win32 {

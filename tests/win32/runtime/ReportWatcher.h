@@ -8,11 +8,12 @@
 
 namespace forms::win32::testing {
 
-// Watches, from a thread of its own, for a message box owned by `owner` while the test thread
-// sits in the call that shows it: reads the box's text and closes it.
+// Watches, from a thread of its own, for a message box owned by `owner` (or, with no owner, any
+// box of process `processId`) while the test waits for the call that shows it: reads the box's
+// text and closes it.
 class ReportWatcher {
  public:
-  explicit ReportWatcher(HWND owner);
+  explicit ReportWatcher(HWND owner, DWORD processId = 0);
   ~ReportWatcher();
   ReportWatcher(const ReportWatcher&) = delete;
   ReportWatcher& operator=(const ReportWatcher&) = delete;
@@ -24,6 +25,7 @@ class ReportWatcher {
   void Watch();
 
   HWND owner_;
+  DWORD processId_;
   std::atomic<bool> stop_{false};
   std::string text_;
   std::thread thread_;
