@@ -179,6 +179,7 @@ WalkResult Walk(std::span<const std::uint8_t> bytes, std::uint32_t header = kBas
 
 TEST(ProjectWalker, FollowsTheRecordsFromTheHeaderToTheEventTables) {
   SmallImage image;
+  image.Put16(kInfo + 0x24 + 10, 'Z');  // behind the path's NUL: no meaning
   WalkResult result = Walk(image.Bytes());
   ASSERT_TRUE(std::holds_alternative<ProjectView>(result))
       << FormatError(std::get<WalkError>(result));
