@@ -8,6 +8,7 @@
 #include "ControlObject.h"
 #include "FatalReport.h"
 #include "FormInstance.h"
+#include "FormSession.h"
 #include "ResumeThunk.h"
 #include "bytes/Guid.h"
 
@@ -64,7 +65,19 @@ void ResumeAtCleanup(CONTEXT& context, abi::FrameRecord* frame) {
   context.Edi = forms_check_caller.edi;
 }
 
+LONG WINAPI ReportUntaken(EXCEPTION_POINTERS* exception) {
+  if (exception->ExceptionRecord->ExceptionCode != kRunTimeErrorCode) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  FormSession* session = FormSession::Current();
+  FatalReport(DescribeError(raisedError, session ? &session->Form() : nullptr));
+}
+
 }  // namespace
+
+void ReportUntakenRunTimeErrors() {
+  SetUnhandledExceptionFilter(ReportUntaken);
+}
 
 void RaiseRunTimeError(const RunTimeError& error) {
   raisedError = error;
