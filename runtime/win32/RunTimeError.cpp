@@ -82,6 +82,8 @@ void ReportUntakenRunTimeErrors() {
 void RaiseRunTimeError(const RunTimeError& error) {
   raisedError = error;
   RaiseException(kRunTimeErrorCode, 0, 0, nullptr);
+  // A handler resumed at the raise itself: the check must not come back to the procedure.
+  FatalReport(DescribeError(error, nullptr));
 }
 
 std::optional<RunTimeError> TakePendingError() {
