@@ -11,7 +11,8 @@
 namespace forms::win32 {
 namespace {
 
-constexpr std::int32_t kNoWindow = static_cast<std::int32_t>(0x80004005);  // unspecified failure
+constexpr std::int32_t kNoWindow =
+    static_cast<std::int32_t>(0x80004005);  // the generic failure code
 
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace forms::win32 {
 namespace {
 
 std::wstring& ReportTitle() {
-  static std::wstring title = L"Run-time error";
+  static std::wstring title = L"Forms runtime";
   return title;
 }
 

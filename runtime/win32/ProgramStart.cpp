@@ -5,6 +5,7 @@
 
 #include "FatalReport.h"
 #include "ProgramLoader.h"
+#include "RunTimeError.h"
 #include "formsrt/Abi.h"
 
 namespace {
@@ -21,6 +22,7 @@ void RunProgram(const void* projectHeader) {
 }  // namespace
 
 extern "C" void __stdcall StartRoutine(const void* projectHeader) {
+  forms::win32::ReportUntakenRunTimeErrors();
   RunProgram(projectHeader);
   ExitProcess(0);
 }

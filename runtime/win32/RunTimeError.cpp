@@ -8,6 +8,7 @@
 #include "ControlObject.h"
 #include "FatalReport.h"
 #include "FormInstance.h"
+#include "FormSession.h"
 #include "ResumeThunk.h"
 #include "bytes/Guid.h"
 
@@ -64,11 +65,25 @@ void ResumeAtCleanup(CONTEXT& context, abi::FrameRecord* frame) {
   context.Edi = forms_check_caller.edi;
 }
 
+LONG WINAPI ReportUntaken(EXCEPTION_POINTERS* exception) {
+  if (exception->ExceptionRecord->ExceptionCode != kRunTimeErrorCode) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  FormSession* session = FormSession::Current();
+  FatalReport(DescribeError(raisedError, session ? &session->Form() : nullptr));
+}
+
 }  // namespace
+
+void ReportUntakenRunTimeErrors() {
+  SetUnhandledExceptionFilter(ReportUntaken);
+}
 
 void RaiseRunTimeError(const RunTimeError& error) {
   raisedError = error;
   RaiseException(kRunTimeErrorCode, 0, 0, nullptr);
+  // A handler resumed at the raise itself: the check must not come back to the procedure.
+  FatalReport(DescribeError(error, nullptr));
 }
 
 std::optional<RunTimeError> TakePendingError() {

@@ -20,8 +20,12 @@ struct RunTimeError {
 };
 
 // Raises a run-time error through the thread's exception chain; the innermost procedure's
-// registration takes it. Comes back only if nothing took it, which the caller must not survive.
-void RaiseRunTimeError(const RunTimeError& error);
+// registration takes it and resumes at its clean-up. Never comes back.
+[[noreturn]] void RaiseRunTimeError(const RunTimeError& error);
+
+// Reports a run-time error that no procedure took (raised outside one, or by a procedure whose
+// descriptor names no way out) and ends the program, instead of the platform's crash handling.
+void ReportUntakenRunTimeErrors();
 
 // The error that the last procedure left with, once; the dispatcher reports it.
 std::optional<RunTimeError> TakePendingError();

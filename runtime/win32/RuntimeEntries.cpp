@@ -49,7 +49,6 @@ std::int32_t __stdcall forms_call_result_check(std::int32_t code, abi::Unknown* 
   if (interfaceId) error.interfaceId = *interfaceId;
   error.memberOffset = memberOffset;
   forms::win32::RaiseRunTimeError(error);
-  return code;
 }
 
 int __cdecl ProcExceptionHandler(void* exceptionRecord, void* frameRecord, void* context,

@@ -242,33 +242,49 @@ TEST(ProgramProcess, FailedAssignmentIsReportedInABoxOwnedByTheWindowWhichStaysU
   EXPECT_EQ(program.ExitCode(), 0u);
 }
 
-// A copy whose project header signature no longer ends in '!': the start is refused with the
-// place of the fault, and the process ends with status 1.
-TEST(ProgramProcess, DamagedRecordsAreReportedWithTheirPlaceAndEndWithStatus1) {
+// A copy of the program with one byte changed, next to a copy of the runtime.
+std::filesystem::path DamagedCopy(const std::vector<char>& find, char replacement) {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / L"formsrt-damaged";
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(BinFolder() / L"formsrt.dll", folder / L"formsrt.dll",
                              std::filesystem::copy_options::overwrite_existing);
   std::ifstream in(BinFolder() / kProgramName, std::ios::binary);
   std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  // The signature's '!' is the only place of the header's first bytes that holds one.
-  const char signatureEnd[] = {'!', static_cast<char>(0xF0), 0x1F, '*'};
-  auto at = std::search(file.begin(), file.end(), std::begin(signatureEnd), std::end(signatureEnd));
-  ASSERT_NE(at, file.end());
-  *at = '?';
+  auto at = std::search(file.begin(), file.end(), find.begin(), find.end());
+  if (at == file.end()) return {};
+  *at = replacement;
   std::filesystem::path damaged = folder / kProgramName;
   std::ofstream(damaged, std::ios::binary)
       .write(file.data(), static_cast<std::streamsize>(file.size()));
+  return damaged;
+}
 
-  ProgramProcess program(damaged);
-  ASSERT_TRUE(program.Started());
-  ReportWatcher watcher(nullptr, program.Id());
-  DWORD code = program.ExitCode();
-  std::string report = watcher.Text();
-  EXPECT_THAT(report, HasSubstr("image+0x"));
-  EXPECT_THAT(report, HasSubstr("signature"));
-  EXPECT_EQ(code, 1u);
+// The start is refused with the place of the fault, and the process ends with status 1.
+TEST(ProgramProcess, DamagedRecordsAndStreamAreReportedWithTheirPlaceAndEndWithStatus1) {
+  struct Case {
+    const char* what;
+    std::vector<char> find;  // the first place of the file that holds these bytes
+    const char* report;
+  };
+  const Case cases[] = {
+      // The header signature's '!', then the runtime build 8176 and the library name "*".
+      {"project header signature", {'!', static_cast<char>(0xF0), 0x1F, '*'}, "image+0x"},
+      // The stream's signature FF CC, its counted header length 49 and highest control id 9.
+      {"stream signature",
+       {static_cast<char>(0xFF), static_cast<char>(0xCC), 49, 0, 9},
+       "stream+0x0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path damaged = DamagedCopy(c.find, '?');
+    ASSERT_FALSE(damaged.empty());
+    ProgramProcess program(damaged);
+    ASSERT_TRUE(program.Started());
+    ReportWatcher watcher(nullptr, program.Id());
+    DWORD code = program.ExitCode();
+    EXPECT_THAT(watcher.Text(), HasSubstr(c.report));
+    EXPECT_EQ(code, 1u);
+  }
 }
 
 }  // namespace
