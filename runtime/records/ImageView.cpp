@@ -4,6 +4,10 @@ namespace forms::records {
 
 ImageView::Place ImageView::Resolve(std::uint32_t address, std::uint64_t size) const {
   Place place;
+  if (size == 0) {  // a count of 0 reads no entry, wherever its list would lie
+    place.ok = true;
+    return place;
+  }
   if (address < base_ || address - base_ >= bytes_.size()) return place;
   place.offset = address - base_;
   place.remaining = bytes_.size() - place.offset;

@@ -24,7 +24,7 @@ class ImageView {
   };
 
   // The one way from a 32-bit address to bytes: every address of every record goes through it,
-  // so nothing is read that does not lie wholly inside the image.
+  // so nothing is read that does not lie wholly inside the image. Zero bytes lie anywhere.
   Place Resolve(std::uint32_t address, std::uint64_t size) const;
 
   std::uint32_t Base() const { return base_; }

@@ -179,6 +179,7 @@ WalkResult Walk(std::span<const std::uint8_t> bytes, std::uint32_t header = kBas
 
 TEST(ProjectWalker, FollowsTheRecordsFromTheHeaderToTheEventTables) {
   SmallImage image;
+  image.Put16(kInfo + 0x24 + 10, 'Z');  // behind the path's NUL: no meaning
   WalkResult result = Walk(image.Bytes());
   ASSERT_TRUE(std::holds_alternative<ProjectView>(result))
       << FormatError(std::get<WalkError>(result));
@@ -353,6 +354,18 @@ TEST(ProjectWalker, RefusesAHeaderThatDoesNotFitAndAnImageCutShort) {
   EXPECT_EQ(truncated.error.rule, RecordRule::kRecordPastImage);
   EXPECT_EQ(truncated.record, RecordKind::kProjectHeader);
   EXPECT_EQ(truncated.error.offset, kHeader + 0x30);
+}
+
+TEST(ProjectWalker, ACountOfZeroReadsNoEntryWhereverItsListWouldLie) {
+  SmallImage image;
+  image.Put16(kOptional + 0x28, 0);
+  image.Put32(kOptional + 0x30, 0);
+  image.Put32(kPublic + 0x1C, 0);
+  image.Put32(kPublic + 0x20, 0xFFFFFFFF);
+  WalkResult result = Walk(image.Bytes());
+  ASSERT_TRUE(std::holds_alternative<ProjectView>(result))
+      << FormatError(std::get<WalkError>(result));
+  EXPECT_TRUE(std::get<ProjectView>(result).objects.at(0).eventLinks.empty());
 }
 
 TEST(ProjectWalker, ReportsInTheOneErrorFormat) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SectionImage.h"
+#include "peimage/PeImage.h"
 #include "records/ProjectWalker.h"
 
 namespace forms::records {
@@ -34,7 +35,8 @@ std::vector<std::uint8_t> ReadProgramFile() {
 class ProgramRecords : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto mapped = MapSections(ReadProgramFile());
+    file_ = ReadProgramFile();
+    auto mapped = MapSections(file_);
     ASSERT_TRUE(std::holds_alternative<SectionImage>(mapped));
     image_ = std::get<SectionImage>(std::move(mapped));
     auto header = image_->EntryStubArgument();
@@ -48,6 +50,7 @@ class ProgramRecords : public ::testing::Test {
   static void TearDownTestSuite() {
     view_.reset();
     image_.reset();
+    file_.clear();
   }
 
   void SetUp() override { ASSERT_TRUE(view_) << "the program's records could not be walked"; }
@@ -71,11 +74,13 @@ class ProgramRecords : public ::testing::Test {
     return address + 5 + At32(address + 1);
   }
   static std::uint32_t EntryPoint() { return image_->base + image_->entryPoint; }
+  static const std::vector<std::uint8_t>& File() { return file_; }
   static bool InImage(std::uint32_t address) {
     return address >= image_->base && address - image_->base < image_->bytes.size();
   }
 
  private:
+  static inline std::vector<std::uint8_t> file_;
   static inline std::optional<SectionImage> image_;
   static inline std::optional<ProjectView> view_;
 };
@@ -228,6 +233,44 @@ TEST_F(ProgramRecords, EntryStubPassesTheHeaderAndStreamFollowsTheRegistrationDa
   EXPECT_EQ(
       Bytes(Form1().publicDescriptorAddress + 48 + 4 + 8 + 12, 16),
       std::vector<std::uint8_t>(form.stream.bytes.begin() + 21, form.stream.bytes.begin() + 37));
+}
+
+// The import that the six-byte jump stub at `stub` leads to: its name, or "#100" by ordinal.
+std::string ImportOfStub(const std::vector<std::uint8_t>& stub, std::uint32_t slot,
+                         const forms::pe::ImportLibrary& library, std::uint32_t base) {
+  if (stub.size() != 2 || stub[0] != 0xFF || stub[1] != 0x25) return "no jump stub";
+  for (std::size_t i = 0; i < library.entries.size(); ++i)
+    if (base + library.addressTableRva + 4 * i == slot)
+      return library.entries[i].ordinal ? "#" + std::to_string(*library.entries[i].ordinal)
+                                        : library.entries[i].name;
+  return "no import";
+}
+
+TEST_F(ProgramRecords, EveryImportHasItsJumpStubAndTheRecordsNameTheRightOnes) {
+  auto read = forms::pe::ReadPeImage(File());
+  ASSERT_FALSE(read.error) << FormatError("file", *read.error);
+  ASSERT_EQ(read.image->imports.size(), 1u);
+  const auto& library = read.image->imports[0];
+  std::uint32_t base = View().imageBase;
+  auto importAt = [&](std::uint32_t stub) {
+    return ImportOfStub(Bytes(stub, 2), At32(stub + 2), library, base);
+  };
+  // Each slot of the address table has a jump stub in the code section.
+  const forms::pe::Section& code = read.image->sections.at(0);
+  for (std::size_t i = 0; i < library.entries.size(); ++i) {
+    std::uint32_t slot = base + library.addressTableRva + 4 * static_cast<std::uint32_t>(i);
+    int stubs = 0;
+    for (std::uint32_t at = base + code.virtualAddress;
+         at + 6 <= base + code.virtualAddress + code.virtualSize; ++at)
+      stubs += At16(at) == 0x25FF && At32(at + 2) == slot;
+    EXPECT_EQ(stubs, 1) << "import " << i << " " << library.entries[i].name;
+  }
+  EXPECT_EQ(importAt(Rel32Target(EntryPoint() + 5)), "#100");
+  EXPECT_EQ(importAt(View().info.procExceptionHandler), "ProcExceptionHandler");
+  const char* sinkMembers[] = {"EVENT_SINK_QueryInterface", "EVENT_SINK_AddRef",
+                               "EVENT_SINK_Release"};
+  for (std::size_t m = 0; m < 3; ++m)
+    EXPECT_EQ(importAt(Form1().controls.at(0).sinkMembers[m]), sinkMembers[m]);
 }
 
 TEST_F(ProgramRecords, ProjectHeaderCarriesTheProjectSettings) {
