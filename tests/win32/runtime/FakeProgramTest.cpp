@@ -261,6 +261,26 @@ TEST_F(FakeProgramTest, VisibleAssignmentReadsTheLow16BitsOfItsStackWord) {
   }
 }
 
+// What the program cannot go on from ends it with a report: a member the runtime does not
+// offer, and a release of a reference the program never took.
+TEST_F(FakeProgramTest, MissingMemberAndReleaseTooManyEndTheProgramWithAReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  abi::Unknown* picture = session_->Form().Control(4)->Face();
+  using Member = void(__stdcall*)(abi::Unknown*);
+  auto members = *reinterpret_cast<const Member* const*>(picture);
+  {
+    ReportWatcher watcher(nullptr);
+    EXPECT_EXIT(members[10](picture), ::testing::ExitedWithCode(1), "");
+    EXPECT_THAT(watcher.Text(), HasSubstr("not implemented: byte 40 of the interface of Image2"));
+  }
+  {
+    ReportWatcher watcher(nullptr);
+    abi::Unknown* variable = picture;  // holds no reference the program took
+    EXPECT_EXIT(RefRelease(&variable), ::testing::ExitedWithCode(1), "");
+    EXPECT_THAT(watcher.Text(), HasSubstr("released Image2 more often"));
+  }
+}
+
 TEST_F(FakeProgramTest, CallResultCheckPassesCodesThatAreNotFailures) {
   EXPECT_EQ(CallResultCheck(0, nullptr, nullptr, 140), 0);
   EXPECT_EQ(CallResultCheck(1, nullptr, nullptr, 140), 1);

@@ -15,6 +15,7 @@ bool Wanted(HWND window, const Search& search) {
   if (search.owner) return GetWindow(window, GW_OWNER) == search.owner;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
+  if (search.processId == 0) return processId != GetCurrentProcessId();
   return processId == search.processId;
 }
 
