@@ -111,7 +111,8 @@ class Parser {
   bool SeekPixels() {
     if (header_.pixelOffset < in_.Offset() || header_.pixelOffset > file_.size())
       in_.FailAt(10, Rule::kPixelOffset,
-                 Says(header_.pixelOffset) + ", palette ends at " + std::to_string(in_.Offset()));
+                 Says(header_.pixelOffset) + ", pixels may start from " +
+                     std::to_string(in_.Offset()) + " to " + std::to_string(file_.size()));
     return in_.Skip(header_.pixelOffset - in_.Offset(), Rule::kPixelOffset);
   }
 
@@ -124,6 +125,7 @@ class Parser {
   }
 
   bool CheckIndices(std::span<const std::uint8_t> indices, std::size_t start) {
+    if (header_.paletteEntries == kMaxPaletteEntries) return true;  // every byte is an entry
     auto bad = std::find_if(indices.begin(), indices.end(),
                             [this](std::uint8_t i) { return i >= header_.paletteEntries; });
     if (bad == indices.end()) return true;

@@ -36,37 +36,63 @@ Axis MapAxis(std::uint32_t from, std::uint32_t to) {
   return axis;
 }
 
-using Sums = std::array<std::uint64_t, 3>;  // red, green, blue, each weighted
+// Red, green and blue, each weighted by overlap; `Sum` must hold 255 x the whole source area.
+template <class Sum>
+using Sums = std::array<Sum, 3>;
 
-void Add(Sums& sums, std::uint32_t pixel, std::uint64_t weight) {
+template <class Sum>
+void Add(Sums<Sum>& sums, std::uint32_t pixel, Sum weight) {
   sums[0] += (pixel >> 16 & 0xFF) * weight;
   sums[1] += (pixel >> 8 & 0xFF) * weight;
   sums[2] += (pixel & 0xFF) * weight;
 }
 
-void Add(Sums& sums, const Sums& part, std::uint64_t weight) {
+template <class Sum>
+void Add(Sums<Sum>& sums, const Sums<Sum>& part, Sum weight) {
   for (int c = 0; c < 3; ++c)
     sums[c] += part[c] * weight;
 }
 
-std::uint32_t Average(const Sums& sums, std::uint64_t total) {
+template <class Sum>
+std::uint32_t Average(const Sums<Sum>& sums, Sum total) {
   auto channel = [&](int c) { return static_cast<std::uint32_t>((sums[c] + total / 2) / total); };
   return channel(0) << 16 | channel(1) << 8 | channel(2);
 }
 
 // Each source row reduced across to the target width, as unrounded weighted sums.
-std::vector<Sums> ScaleAcross(const Bitmap& source, const Axis& across) {
+template <class Sum>
+std::vector<Sums<Sum>> ScaleAcross(const Bitmap& source, const Axis& across) {
   auto width = across.first.size();
-  std::vector<Sums> rows(width * source.height);
+  std::vector<Sums<Sum>> rows(width * source.height);
   for (std::size_t y = 0; y < source.height; ++y) {
     const auto* in = source.pixels.data() + y * source.width;
     for (std::size_t x = 0; x < width; ++x) {
-      Sums& sums = rows[y * width + x];
+      auto& sums = rows[y * width + x];
       for (auto k = across.offset[x]; k < across.offset[x + 1]; ++k)
-        Add(sums, in[across.first[x] + (k - across.offset[x])], across.weights[k]);
+        Add<Sum>(sums, in[across.first[x] + (k - across.offset[x])], across.weights[k]);
     }
   }
   return rows;
+}
+
+template <class Sum>
+void ScaleInto(Bitmap& result, const Bitmap& source) {
+  auto across = MapAxis(source.width, result.width);
+  auto down = MapAxis(source.height, result.height);
+  auto rows = ScaleAcross<Sum>(source, across);
+  auto total = static_cast<Sum>(across.total * down.total);
+  std::vector<Sums<Sum>> line(result.width);
+  for (std::size_t y = 0; y < result.height; ++y) {
+    std::fill(line.begin(), line.end(), Sums<Sum>{});
+    for (auto k = down.offset[y]; k < down.offset[y + 1]; ++k) {
+      const auto* in = rows.data() + (down.first[y] + (k - down.offset[y])) * line.size();
+      for (std::size_t x = 0; x < line.size(); ++x)
+        Add<Sum>(line[x], in[x], down.weights[k]);
+    }
+    auto* out = result.pixels.data() + y * result.width;
+    for (std::size_t x = 0; x < line.size(); ++x)
+      out[x] = Average(line[x], total);
+  }
 }
 
 }  // namespace
@@ -74,19 +100,12 @@ std::vector<Sums> ScaleAcross(const Bitmap& source, const Axis& across) {
 Bitmap Scale(const Bitmap& source, std::uint32_t width, std::uint32_t height) {
   Bitmap result{width, height, std::vector<std::uint32_t>(std::size_t{width} * height)};
   if (source.width == 0 || source.height == 0) return result;
-  auto across = MapAxis(source.width, width);
-  auto down = MapAxis(source.height, height);
-  auto rows = ScaleAcross(source, across);
-  auto total = across.total * down.total;
-  for (std::size_t y = 0; y < height; ++y) {
-    for (std::size_t x = 0; x < width; ++x) {
-      Sums sums{};
-      for (auto k = down.offset[y]; k < down.offset[y + 1]; ++k)
-        Add(sums, rows[(down.first[y] + (k - down.offset[y])) * std::size_t{width} + x],
-            down.weights[k]);
-      result.pixels[y * width + x] = Average(sums, total);
-    }
-  }
+  // 32-bit sums are exact for every picture of the window and much faster on a 32-bit host.
+  std::uint64_t area = std::uint64_t{source.width} * source.height;
+  if (area <= UINT32_MAX / 256)  // 255 x the area, plus half the area for rounding
+    ScaleInto<std::uint32_t>(result, source);
+  else
+    ScaleInto<std::uint64_t>(result, source);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "FormSource.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -173,6 +174,9 @@ void SourceParser::ParseRecord(const json& object, std::optional<std::size_t> pa
     record.properties.push_back(
         {property.opcode, ParseValue(value, property.encoding, where + ": " + name)});
   }
+  // A JSON object keeps no order; a record's entries stand in ascending opcode.
+  std::sort(record.properties.begin(), record.properties.end(),
+            [](const Property& a, const Property& b) { return a.opcode < b.opcode; });
   std::size_t index = source_.tree.records.size();
   source_.tree.records.push_back(std::move(record));
   if (!object.contains("children")) return;
