@@ -429,6 +429,20 @@ const FaultCase kFaults[] = {
      {"Image3", "bitmap+0x001C"}},
 };
 
+BOOL CALLBACK CountFormWindow(HWND window, LPARAM counter) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && ClassOf(window) == L"FormsForm")
+    ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+int FormWindowsOfThisProcess() {
+  int count = 0;
+  EnumWindows(&CountFormWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 class Refusing : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(Refusing, ABrokenTreeIsRefusedNamingTheControlAndLeavesNoWindow) {
@@ -443,7 +457,7 @@ TEST_P(Refusing, ABrokenTreeIsRefusedNamingTheControlAndLeavesNoWindow) {
     for (const auto& name : GetParam().reportNames)
       EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
   }
-  EXPECT_EQ(FindWindowW(L"FormsForm", nullptr), nullptr);
+  EXPECT_EQ(FormWindowsOfThisProcess(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Refusing, ::testing::ValuesIn(kFaults),
