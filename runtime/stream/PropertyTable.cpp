@@ -1,6 +1,7 @@
 #include "PropertyTable.h"
 
 #include <array>
+#include <type_traits>
 #include <variant>
 
 namespace forms::stream {

@@ -1,7 +1,7 @@
 #include "StreamReader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "ControlArrays.h"
@@ -149,6 +149,7 @@ class StreamParser {
   void ReadProperties(Reader& body, Record& record, const ClassInfo& info);
   void CheckArray(Reader& body, const Record& record, const ClassInfo& info, std::size_t start);
   bool ReadMarkerAfter(std::size_t& current, bool& ended);
+  bool ReadChild(std::size_t parent, std::size_t& current);
   bool CheckEnd();
 
   Reader in_;
@@ -188,26 +189,23 @@ bool StreamParser::ReadTree() {
   return CheckEnd();
 }
 
-// One nesting marker applied to `current`; a marker that opens a record reads it.
+// One nesting marker applied to `current`; 01 and 03 read the record they announce.
 bool StreamParser::ReadMarkerAfter(std::size_t& current, bool& ended) {
   std::size_t at = in_.Offset();
-  if (!in_.Need(1, kRecordPastStream)) return false;
   std::uint8_t marker = in_.U8(kRecordPastStream);
+  if (!in_.Ok()) return false;
   auto parent = tree_.records[current].parent;
+  if ((marker == layout::kNextSibling || marker == layout::kLastChild) && !parent) {
+    in_.FailAt(at, kUnmatchedMarker, "marker " + Hex(marker) + " after the form");
+    return false;
+  }
   switch (marker) {
     case layout::kHasChildren:
-      if (!ReadRecord(current)) return false;
-      current = tree_.records.size() - 1;
-      return true;
+      return ReadChild(current, current);
     case layout::kNextSibling:
+      return ReadChild(*parent, current);
     case layout::kLastChild:
-      if (!parent) {
-        in_.FailAt(at, kUnmatchedMarker, "marker " + Hex(marker) + " after the form");
-        return false;
-      }
-      if (marker == layout::kLastChild) return current = *parent, true;
-      if (!ReadRecord(parent)) return false;
-      current = tree_.records.size() - 1;
+      current = *parent;
       return true;
     case layout::kEndOfForm:
       if (parent)
@@ -218,6 +216,13 @@ bool StreamParser::ReadMarkerAfter(std::size_t& current, bool& ended) {
       in_.FailAt(at, kMarker, "marker " + Hex(marker));
       return false;
   }
+}
+
+// Reads a record of `parent`, which becomes the current record.
+bool StreamParser::ReadChild(std::size_t parent, std::size_t& current) {
+  if (!ReadRecord(parent)) return false;
+  current = tree_.records.size() - 1;
+  return true;
 }
 
 bool StreamParser::CheckEnd() {

@@ -52,6 +52,8 @@ class StreamWriter {
   bool WriteHead(std::size_t index, const ClassInfo& info);
   bool WriteProperties(std::size_t index, const ClassInfo& info);
   bool WriteValue(std::size_t index, const PropertyInfo& info, const Value& value);
+  bool WriteText(std::size_t index, const PropertyInfo& info, const Text& text);
+  bool WritePicture(std::size_t index, const Picture& picture);
   bool CheckArray(std::size_t index, const ClassInfo& info);
   bool PatchTotalSize();
   bool Refuse(std::size_t index, std::string message);
@@ -66,6 +68,21 @@ class StreamWriter {
   void PutBytes(std::span<const std::uint8_t> bytes) {
     out_.insert(out_.end(), bytes.begin(), bytes.end());
   }
+  void PutFixed(const Colour& v) { Put32(v.bgr); }
+  void PutFixed(const Value32& v) { Put32(v.value); }
+  void PutFixed(const Int16& v) { Put16(static_cast<std::uint16_t>(v.value)); }
+  void PutFixed(const Byte& v) { Put8(v.value); }
+  void PutFixed(const BoolByte& v) { Put8(v.value ? 0xFF : 0x00); }
+  void PutFixed(const Rect16& v) {
+    for (std::int16_t part : {v.left, v.top, v.width, v.height})
+      Put16(static_cast<std::uint16_t>(part));
+  }
+  void PutFixed(const ClientRect& v) {
+    for (std::int32_t part : {v.left, v.top, v.width, v.height})
+      Put32(static_cast<std::uint32_t>(part));
+  }
+  void PutFixed(const Text&) {}     // counted: WriteText
+  void PutFixed(const Picture&) {}  // counted: WritePicture
   void PutText(const std::string& text) {
     Put16(static_cast<std::uint16_t>(text.size()));
     out_.insert(out_.end(), text.begin(), text.end());
@@ -217,39 +234,29 @@ bool StreamWriter::WriteProperties(std::size_t index, const ClassInfo& info) {
 }
 
 bool StreamWriter::WriteValue(std::size_t index, const PropertyInfo& info, const Value& value) {
-  if (const auto* text = std::get_if<Text>(&value)) {
-    if (text->bytes.size() > kMaxCount || HoldsNul(text->bytes))
-      return Refuse(index, std::string(info.name) + " is longer than 65535 bytes or holds a NUL");
-    PutText(text->bytes);
-  } else if (const auto* picture = std::get_if<Picture>(&value)) {
-    if (!IsBitmapFile(picture->file))
-      return Refuse(index,
-                    "Picture is not a bitmap file that begins with BM and states its length");
-    if (picture->file.size() > layout::kOwnSizeMask)
-      return Refuse(index, "Picture exceeds 2^31 - 1 bytes");
-    auto length = static_cast<std::uint32_t>(picture->file.size());
-    Put32(length + layout::kPictureTagAndLength);
-    PutBytes(layout::kPictureTag);
-    Put32(length);
-    PutBytes(picture->file);
-  } else {
-    std::visit(
-        [this](const auto& fixed) {
-          using T = std::decay_t<decltype(fixed)>;
-          if constexpr (std::is_same_v<T, Colour>) Put32(fixed.bgr);
-          if constexpr (std::is_same_v<T, Value32>) Put32(fixed.value);
-          if constexpr (std::is_same_v<T, Int16>) Put16(static_cast<std::uint16_t>(fixed.value));
-          if constexpr (std::is_same_v<T, Byte>) Put8(fixed.value);
-          if constexpr (std::is_same_v<T, BoolByte>) Put8(fixed.value ? 0xFF : 0x00);
-          if constexpr (std::is_same_v<T, Rect16>)
-            for (std::int16_t v : {fixed.left, fixed.top, fixed.width, fixed.height})
-              Put16(static_cast<std::uint16_t>(v));
-          if constexpr (std::is_same_v<T, ClientRect>)
-            for (std::int32_t v : {fixed.left, fixed.top, fixed.width, fixed.height})
-              Put32(static_cast<std::uint32_t>(v));
-        },
-        value);
-  }
+  if (const auto* text = std::get_if<Text>(&value)) return WriteText(index, info, *text);
+  if (const auto* picture = std::get_if<Picture>(&value)) return WritePicture(index, *picture);
+  std::visit([this](const auto& fixed) { PutFixed(fixed); }, value);
+  return true;
+}
+
+bool StreamWriter::WriteText(std::size_t index, const PropertyInfo& info, const Text& text) {
+  if (text.bytes.size() > kMaxCount || HoldsNul(text.bytes))
+    return Refuse(index, std::string(info.name) + " is longer than 65535 bytes or holds a NUL");
+  PutText(text.bytes);
+  return true;
+}
+
+bool StreamWriter::WritePicture(std::size_t index, const Picture& picture) {
+  if (!IsBitmapFile(picture.file))
+    return Refuse(index, "Picture is not a bitmap file that begins with BM and states its length");
+  if (picture.file.size() > layout::kOwnSizeMask)
+    return Refuse(index, "Picture exceeds 2^31 - 1 bytes");
+  auto length = static_cast<std::uint32_t>(picture.file.size());
+  Put32(length + layout::kPictureTagAndLength);
+  PutBytes(layout::kPictureTag);
+  Put32(length);
+  PutBytes(picture.file);
   return true;
 }
 

@@ -2,9 +2,8 @@
 // that the stream must have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "FormSource.h"
 #include "stream/StreamReader.h"
@@ -18,39 +17,10 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kPictureLengths[] = {170870, 224558, 137078, 215174, 130340, 143656, 210600};
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The pictures' folder: the repository's when its seven bitmaps are there, else a scratch copy
-// of the layout holding files of the same lengths (BM, the length, filler with FF and 01..04).
-fs::path PictureFolder() {
-  fs::path source = fs::path(FORMS_SOURCE_DIR) / "src";
-  if (fs::exists(source / "../resources/pictures/Image7.bmp")) return source;
-  fs::path scratch = fs::temp_directory_path() / "form1-stream-test";
-  fs::create_directories(scratch / "src");
-  fs::create_directories(scratch / "resources/pictures");
-  for (std::size_t i = 0; i < 7; ++i) {
-    Bytes file(kPictureLengths[i]);
-    for (std::size_t k = 0; k < file.size(); ++k)
-      file[k] = static_cast<std::uint8_t>(k * 7 + i);
-    file[0] = 'B', file[1] = 'M';
-    for (std::size_t k = 0; k < 4; ++k)
-      file[2 + k] = static_cast<std::uint8_t>(file.size() >> (8 * k));
-    std::ofstream(scratch / ("resources/pictures/Image" + std::to_string(i + 1) + ".bmp"),
-                  std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
-  }
-  return scratch / "src";
-}
-
 class Form1Stream : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto loaded = formtool::ParseFormSource(ReadText(fs::path(FORMS_SOURCE_DIR) / "src/Form1.json"),
-                                            PictureFolder());
+    auto loaded = formtool::LoadFormSource(fs::path(FORMS_SOURCE_DIR) / "src/Form1.json");
     ASSERT_TRUE(std::holds_alternative<formtool::FormSource>(loaded))
         << std::get<std::string>(loaded);
     source_ = new formtool::FormSource(std::move(std::get<formtool::FormSource>(loaded)));
@@ -194,12 +164,15 @@ TEST_F(Form1Stream, OpcodeThreeAndDefaultsFollowTheClass) {
   EXPECT_EQ(std::get<Int16>(Find(option0, 0x12)->value), Int16{0});
 }
 
-TEST_F(Form1Stream, PicturesBorrowTheirFilesFromTheStream) {
+TEST_F(Form1Stream, PicturesHoldingMarkerBytesAreBorrowedWhole) {
   const std::size_t kRecordOfImage[] = {10, 9, 8, 7, 6, 5, 4};  // Image1 .. Image7
   for (std::size_t i = 0; i < 7; ++i) {
     const auto& picture = std::get<Picture>(Find(Tree().records[kRecordOfImage[i]], 0x02)->value);
     EXPECT_EQ(picture.file.size(), kPictureLengths[i]);
     EXPECT_EQ(picture.file.data(), bytes_->data() + picture.offset);
+    for (std::uint8_t markerLike : {0xFF, 0x01, 0x02, 0x03, 0x04})
+      EXPECT_NE(std::find(picture.file.begin(), picture.file.end(), markerLike),
+                picture.file.end());
   }
 }
 

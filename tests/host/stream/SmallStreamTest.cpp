@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "SmallStream.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
@@ -32,6 +35,13 @@ TEST(SmallStream, BytesPastTheLengthAreNeitherReadNorRequired) {
   bytes.push_back(0x00);  // the zero byte that follows the stream in the executable
   bytes.push_back(0x01);
   EXPECT_TRUE(std::holds_alternative<FormTree>(ReadStream(bytes, small::kLength)));
+}
+
+TEST(SmallStream, IsTheCommittedFuzzSeed) {
+  std::ifstream in(FORMS_SOURCE_DIR "/tests/fuzz/stream/seed/small.bin", std::ios::binary);
+  std::vector<std::uint8_t> seed((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+  EXPECT_EQ(seed, SmallStream());
 }
 
 }  // namespace
