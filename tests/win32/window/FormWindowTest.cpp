@@ -362,6 +362,25 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SpaceOnTheChosenRaisesNothing", {kDown, kSpace}, 1, {1}}),
     [](const auto& info) { return info.param.name; });
 
+// Another window taking the activation and giving it back leaves the focus where it was,
+// and coming back chooses nothing.
+TEST(Activation, TheFocusComesBackToTheOptionThatHadIt) {
+  Form1Window form;
+  for (int i = 0; i < 3; ++i)
+    Press(form, kTab);
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetActiveWindow(other);
+  Flush(*form.window);
+  EXPECT_EQ(form.FocusedOption(), -1);
+  DestroyWindow(other);
+  SetActiveWindow(form.Form());
+  Flush(*form.window);
+  EXPECT_EQ(form.FocusedOption(), 3);
+  EXPECT_TRUE(form.events.chosen.empty());
+}
+
 TEST(Closing, TheUsersCloseIsReportedOnceAndTheWindowIsGone) {
   Form1Window form;
   HWND handle = form.Form();
