@@ -381,6 +381,19 @@ TEST(Activation, TheFocusComesBackToTheOptionThatHadIt) {
   EXPECT_TRUE(form.events.chosen.empty());
 }
 
+// A press on an option button that the pointer leaves before the release chooses nothing.
+TEST(Mouse, APressDraggedOffTheButtonChoosesNothing) {
+  Form1Window form;
+  HWND button = form.Option(2);
+  PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 20));
+  Flush(*form.window);
+  PostMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 300));
+  PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(100, 300));
+  Flush(*form.window);
+  EXPECT_TRUE(form.events.chosen.empty());
+  EXPECT_TRUE(form.Checked().empty());
+}
+
 TEST(Closing, TheUsersCloseIsReportedOnceAndTheWindowIsGone) {
   Form1Window form;
   HWND handle = form.Form();
