@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -84,6 +86,19 @@ class Form1Window {
 
   RecordingEvents events;
   std::unique_ptr<win32::FormWindow> window;
+};
+
+// A suite whose cases do not depend on what the one before did shares one window: closing a
+// window costs seconds on a display with no window manager.
+template <class Base>
+class SharedWindow : public Base {
+ protected:
+  static void SetUpTestSuite() { form = new Form1Window; }
+  static void TearDownTestSuite() {
+    delete form;
+    form = nullptr;
+  }
+  static inline Form1Window* form = nullptr;
 };
 
 }  // namespace forms::test

@@ -11,15 +11,8 @@
 namespace forms::test {
 namespace {
 
-// Checks that only read share one window: closing a window costs seconds on a display with no
-// window manager.
-class AtStart : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { form = new Form1Window; }
-  static void TearDownTestSuite() { delete form; }
-  static Form1Window* form;
-};
-Form1Window* AtStart::form = nullptr;
+// Checks that only read the start state.
+class AtStart : public SharedWindow<::testing::Test> {};
 
 TEST_F(AtStart, ChildrenStandInTabOrderWithTheirCaptionsAndRectangles) {
   struct Row {

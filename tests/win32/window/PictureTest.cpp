@@ -73,13 +73,8 @@ struct ShowingCase {
 const Region kAroundTheFrame[] = {
     {201, 0, 210, 402}, {641, 0, 646, 402}, {210, 401, 641, 402}, {210, 0, 641, 10}};
 
-class Showing : public ::testing::TestWithParam<ShowingCase> {
- protected:
-  static void SetUpTestSuite() { form = new Form1Window; }
-  static void TearDownTestSuite() { delete form; }
-  static Form1Window* form;
-};
-Form1Window* Showing::form = nullptr;
+// Each case sets every picture's visibility itself.
+class Showing : public SharedWindow<::testing::TestWithParam<ShowingCase>> {};
 
 TEST_P(Showing, ThePictureAloneFillsItsRectangleInTheFrame) {
   const ShowingCase& row = GetParam();
