@@ -23,18 +23,16 @@ Capture CaptureClient(HWND window) {
   RECT client;
   GetClientRect(window, &client);
   Capture capture{client.right, client.bottom, {}};
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
 
   BITMAPINFO info{};
   info.bmiHeader = {
       sizeof info.bmiHeader, capture.width, -capture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC source = GetDC(window);
+  HDC memory = CreateCompatibleDC(source);
+  HBITMAP section = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, section);
-  BitBlt(memory, 0, 0, capture.width, capture.height, screen, origin.x, origin.y, SRCCOPY);
+  BitBlt(memory, 0, 0, capture.width, capture.height, source, 0, 0, SRCCOPY);
   GdiFlush();
   auto* pixels = static_cast<const std::uint32_t*>(bits);
   capture.pixels.assign(pixels, pixels + capture.width * capture.height);
@@ -43,7 +41,7 @@ Capture CaptureClient(HWND window) {
   SelectObject(memory, old);
   DeleteObject(section);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(window, source);
   return capture;
 }
 

@@ -23,7 +23,8 @@ class RecordingEvents final : public win32::FormEvents {
 // Runs the message loop as the runtime does, navigation first, until the queue stays empty.
 void Flush(win32::FormWindow& window);
 
-// The client area's pixels as the screen shows them, 0x00RRGGBB, rows top-down.
+// The client area's pixels as the window drew them (read from its own surface, so another
+// window over it changes nothing), 0x00RRGGBB, rows top-down.
 struct Capture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
