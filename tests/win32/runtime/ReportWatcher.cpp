@@ -1,6 +1,7 @@
 #include "ReportWatcher.h"
 
 #include <chrono>
+#include <string>
 
 namespace forms::win32::testing {
 namespace {
@@ -11,11 +12,29 @@ struct Search {
   HWND box = nullptr;
 };
 
+std::wstring ImagePath(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return {};
+  wchar_t path[MAX_PATH] = {};
+  DWORD length = MAX_PATH;
+  BOOL ok = QueryFullProcessImageNameW(process, 0, path, &length);
+  CloseHandle(process);
+  return ok ? std::wstring(path, length) : std::wstring();
+}
+
+// Another process that runs this same test program: a death test's child. Other suites that
+// run beside this one show boxes of their own, which are not ours to read or close.
+bool IsSiblingRun(DWORD processId) {
+  if (processId == GetCurrentProcessId()) return false;
+  static const std::wstring self = ImagePath(GetCurrentProcessId());
+  return !self.empty() && _wcsicmp(ImagePath(processId).c_str(), self.c_str()) == 0;
+}
+
 bool Wanted(HWND window, const Search& search) {
   if (search.owner) return GetWindow(window, GW_OWNER) == search.owner;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
-  if (search.processId == 0) return processId != GetCurrentProcessId();
+  if (search.processId == 0) return IsSiblingRun(processId);
   return processId == search.processId;
 }
 

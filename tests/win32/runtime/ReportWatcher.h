@@ -9,8 +9,9 @@
 namespace forms::win32::testing {
 
 // Watches, from a thread of its own, for a message box owned by `owner` (or, with no owner, any
-// box of process `processId`, or of any other process for 0) while the test waits for the call that
-// shows it: reads the box's text and closes it.
+// box of process `processId`, or for 0 of another process running this same test program, as a
+// death test's child does) while the test waits for the call that shows it: reads the box's text
+// and closes it.
 class ReportWatcher {
  public:
   explicit ReportWatcher(HWND owner, DWORD processId = 0);
