@@ -6,18 +6,18 @@
 #include "building.inc"
 #include "grounds.inc"
 
-PhotoRadiosity(120, 1)
+PhotoRadiosity(300, 1)
 
 camera {
-  location <-62, 19, -78>
-  look_at <2, 5, 8>
-  angle 48
+  location <-64, 12, -80>
+  look_at <2, 8.5, 8>
+  angle 46
   right x * 550 / 308
 }
 
 SummerSky(1.0)
-Sun(<-0.8, 0.9, -0.7>, 1.1, 300)
-fog { distance 900 color rgb <0.72, 0.78, 0.86> }
+Sun(<-0.8, 0.9, -0.7>, 0.9, 300)
+fog { fog_type 2 distance 500 fog_offset 0 fog_alt 6 color rgb <0.72, 0.78, 0.86> }
 
 object { MuseumBuilding }
 
@@ -32,7 +32,8 @@ object { Railing(<16, 0, -22>, <60, 0, -22>, 1.8) }
 
 TreeRow(<-58, 0, -30>, <-58, 0, 40>, 8, 12, 11)
 TreeRow(<54, 0, -30>, <54, 0, 40>, 8, 12, 23)
-TreeRow(<-70, 0, 45>, <70, 0, 45>, 12, 14, 37)
+TreeRow(<-90, 0, 45>, <90, 0, 45>, 18, 15, 37)
+TreeRow(<-80, 0, 60>, <80, 0, 62>, 14, 17, 41)
 object { Tree(9, 91) translate <-52, 0, -8> }
 object { Tree(8, 92) translate <32, 0, -36> }
 
@@ -40,12 +41,12 @@ object { Tree(8, 92) translate <32, 0, -36> }
 #declare Town = seed(5);
 #for (I, 0, 60)
   #local W = 8 + rand(Town) * 14;
-  #local H = 8 + rand(Town) * 16;
+  #local H = 6 + rand(Town) * 10;
   #local X = -160 + I * 6 + rand(Town) * 4;
   #local Z = 70 + rand(Town) * 60;
   box {
     <X, 0, Z>, <X + W, H, Z + 10 + rand(Town) * 10>
-    pigment { rgb <0.70 + rand(Town) * 0.2, 0.66 + rand(Town) * 0.15, 0.6 + rand(Town) * 0.1> }
+    pigment { rgb <0.62, 0.58, 0.52> * (0.8 + rand(Town) * 0.3) }
     normal { gradient y 0.6 scale 3.2 }
     finish { diffuse 0.7 }
   }

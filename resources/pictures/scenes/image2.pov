@@ -6,7 +6,7 @@
 #include "common.inc"
 #include "figures.inc"
 
-PhotoRadiosity(260, 2)
+PhotoRadiosity(400, 2)
 
 #declare HallHalfWidth = 8;
 #declare HallLength = 44;

@@ -5,7 +5,7 @@
 
 #include "common.inc"
 
-PhotoRadiosity(260, 2)
+PhotoRadiosity(400, 2)
 
 camera {
   location <1.0, 1.55, -5.2>

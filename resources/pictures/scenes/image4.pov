@@ -6,7 +6,7 @@
 #include "building.inc"
 #include "grounds.inc"
 
-PhotoRadiosity(120, 1)
+PhotoRadiosity(300, 1)
 
 camera {
   location <-21, 2.2, -40>
@@ -16,7 +16,7 @@ camera {
 }
 
 SummerSky(0.8)
-Sun(<-0.9, 1.0, -0.55>, 1.25, 300)
+Sun(<-1.0, 0.75, -0.6>, 1.0, 300)
 
 object { MuseumBuilding }
 

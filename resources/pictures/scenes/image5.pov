@@ -1,19 +1,18 @@
 #version 3.7;
 
-// A painting: the Madonna, standing on clouds, holding the Child, a green curtain drawn
-// back at either side; rendered plainly and given its painted surface afterwards.
+// A painting: the Madonna seated, holding the Child, clouds behind her, a green curtain at
+// either side; rendered plainly here and given its painted surface afterwards.
 
 #include "common.inc"
 #include "figures.inc"
 
-global_settings { assumed_gamma 1.0 ambient_light rgb 0.5 }
+global_settings { assumed_gamma 1.0 ambient_light rgb 0.35 }
 
 camera {
-  orthographic
-  location <0, 1.05, -6>
-  look_at <0, 1.05, 0>
-  right x * 1.7
-  up y * 1.7 * 415 / 310
+  location <0.5, 1.5, -6>
+  look_at <0, 0.78, 0>
+  angle 17.5
+  right x * 310 / 415
 }
 
 light_source { <-4, 6, -8> rgb <1.0, 0.95, 0.85> * 1.1 area_light <2, 0, 0>, <0, 2, 0>, 4, 4 adaptive 1 jitter }
@@ -26,10 +25,10 @@ plane {
     pigment {
       gradient y
       color_map {
-        [0.0 rgb <0.85, 0.75, 0.55>]
-        [0.4 rgb <0.93, 0.84, 0.62>]
-        [0.7 rgb <0.86, 0.80, 0.62>]
-        [1.0 rgb <0.62, 0.60, 0.55>]
+        [0.0 rgb <0.80, 0.66, 0.42>]
+        [0.4 rgb <0.95, 0.82, 0.55>]
+        [0.7 rgb <0.88, 0.76, 0.52>]
+        [1.0 rgb <0.58, 0.56, 0.52>]
       }
       scale 2.6
       translate -y * 0.2
@@ -57,35 +56,31 @@ blob {
 #end
 box { <-1.0, 2.35, -0.7>, <1.0, 2.38, -0.68> pigment { rgb <0.2, 0.15, 0.08> } }
 
-// The Madonna: the blue mantle sweeping from her head to her feet, the red dress under it.
-#declare Madonna = union {
-  // mantle: a single heavy blue form, wider below, folded round the Child
+// The Madonna, seated on a stone seat: the blue mantle over her head, shoulders and lap,
+// the red dress at the breast and arms; the Child sits on her right arm.
+#declare Mantle = texture { Cloth(<0.10, 0.18, 0.48>, 1.0) }
+#declare Dress = texture { Cloth(<0.62, 0.10, 0.08>, 0.6) }
+#declare Upper = union {
   blob {
     threshold 0.5
     Lump(<-0.04, 1.62, 0.1>, 0.12, <1.1, 1.25, 1>)
-    Limb(<0, 1.3, 0.16>, <0, 0.2, 0.05>, 0.2)
-    Limb(<-0.18, 1.35, 0.1>, <-0.42, 0.1, 0.0>, 0.13)
-    Limb(<0.18, 1.35, 0.1>, <0.38, 0.1, 0.05>, 0.13)
-    Limb(<-0.42, 0.1, 0.0>, <0.38, 0.1, 0.05>, 0.12)
-    Limb(<0.24, 1.18, -0.05>, <0.32, 0.6, -0.05>, 0.09)
-    texture { Cloth(<0.10, 0.18, 0.48>, 1.0) }
+    Limb(<0, 1.3, 0.16>, <0, 0.75, 0.1>, 0.2)
+    Limb(<-0.18, 1.35, 0.1>, <-0.3, 0.75, 0.05>, 0.12)
+    Limb(<0.18, 1.35, 0.1>, <0.3, 0.75, 0.05>, 0.12)
+    texture { Mantle }
   }
-  // red dress: bodice and sleeves
   blob {
     threshold 0.5
     Lump(<0, 1.2, -0.05>, 0.15, <1, 1.3, 0.7>)
+    Limb(<0, 1.05, -0.08>, <0, 0.78, -0.08>, 0.14)
     Limb(<-0.16, 1.3, -0.02>, <-0.2, 1.04, -0.12>, 0.055)
     Limb(<-0.2, 1.04, -0.12>, <0.04, 0.95, -0.2>, 0.05)
     Limb(<0.16, 1.3, -0.02>, <0.16, 1.06, -0.14>, 0.055)
     Limb(<0.16, 1.06, -0.14>, <-0.02, 1.12, -0.24>, 0.045)
-    Limb(<0, 0.9, -0.16>, <0.02, 0.18, -0.2>, 0.13)
-    Limb(<-0.1, 0.16, -0.22>, <0.14, 0.12, -0.22>, 0.13)
-    texture { Cloth(<0.62, 0.10, 0.08>, 0.6) }
+    texture { Dress }
   }
-  // hands
   sphere { <0.06, 0.95, -0.23>, 0.045 scale <1, 0.8, 1> texture { Skin } }
   sphere { <-0.05, 1.13, -0.28>, 0.04 texture { Skin } }
-  // neck and head under a thin veil
   cylinder { <0, 1.33, -0.02>, <-0.03, 1.52, -0.02>, 0.045 texture { Skin } }
   object { Head(<-0.04, 1.62, -0.03>, <0.25, 0, -1>, Skin, DarkHair) }
   difference {
@@ -94,12 +89,36 @@ box { <-1.0, 2.35, -0.7>, <1.0, 2.38, -0.68> pigment { rgb <0.2, 0.15, 0.08> } }
     translate <-0.04, 1.64, 0.01>
     texture { Cloth(<0.72, 0.62, 0.42>, 0.3) }
   }
-  // feet on the cloud
-  sphere { <-0.08, 0.12, -0.2>, 0.05 scale <1, 0.6, 1.6> texture { Skin } }
-  sphere { <0.12, 0.1, -0.16>, 0.05 scale <1, 0.6, 1.6> texture { Skin } }
+  disc { <-0.04, 1.64, 0.25>, z, 0.2, 0.17 pigment { rgbt <1.0, 0.85, 0.45, 0.35> } finish { ambient 0.8 diffuse 0.2 } }
+  object { Child(Skin, FairHair) rotate y * 20 translate <0.06, 0.92, -0.3> }
+  translate -y * 0.3
 }
-object { Madonna }
-object { Child(Skin, FairHair) rotate y * 20 translate <0.06, 0.92, -0.3> }
+// the lap and the fall of the mantle over her knees to the ground, the dress between
+#declare Lower = union {
+  blob {
+    threshold 0.5
+    Limb(<-0.3, 0.45, 0.05>, <0.3, 0.45, 0.05>, 0.16)
+    Limb(<-0.14, 0.5, 0>, <-0.17, 0.5, -0.48>, 0.13)
+    Limb(<0.14, 0.5, 0>, <0.19, 0.48, -0.46>, 0.13)
+    Limb(<-0.17, 0.5, -0.48>, <-0.22, 0.04, -0.56>, 0.12)
+    Limb(<0.19, 0.48, -0.46>, <0.26, 0.04, -0.52>, 0.12)
+    Limb(<-0.3, 0.45, 0.05>, <-0.36, 0.03, -0.3>, 0.13)
+    Limb(<0.3, 0.45, 0.05>, <0.4, 0.03, -0.3>, 0.13)
+    texture { Mantle }
+  }
+  blob {
+    threshold 0.5
+    Limb(<0.01, 0.46, -0.2>, <0.02, 0.1, -0.5>, 0.1)
+    texture { Dress }
+  }
+}
+union {
+  object { Upper }
+  object { Lower }
+  // the seat
+  box { <-0.45, 0, -0.1>, <0.45, 0.36, 0.35> texture { Marble(<0.55, 0.50, 0.44>, 0.3) } }
+  rotate y * 14
+}
 
 // two cherubs leaning on the sill at the bottom
 box { <-1.0, -0.05, -0.9>, <1.0, 0.12, -0.7> texture { pigment { rgb <0.42, 0.34, 0.24> } finish { diffuse 0.7 } } }
@@ -113,6 +132,6 @@ box { <-1.0, -0.05, -0.9>, <1.0, 0.12, -0.7> texture { pigment { rgb <0.42, 0.34
       texture { Skin }
     }
     object { Head(<0, 0.3, 0>, <S * 0.3, 0.0, -1>, Skin, FairHair) scale 0.9 }
-    translate <S * 0.55, 0.12, -0.7>
+    scale 0.8 translate <S * 0.62, 0.1, -0.75>
   }
 #end

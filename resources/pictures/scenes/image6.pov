@@ -6,7 +6,7 @@
 #include "common.inc"
 #include "figures.inc"
 
-global_settings { assumed_gamma 1.0 ambient_light rgb 0.45 }
+global_settings { assumed_gamma 1.0 ambient_light rgb 0.22 }
 
 camera {
   location <0.15, 1.05, -4.6>
@@ -15,7 +15,7 @@ camera {
   right x * 337 / 420
 }
 
-light_source { <-3, 5, -5> rgb <1.0, 0.92, 0.80> * 1.3 area_light <1.5, 0, 0>, <0, 1.5, 0>, 4, 4 adaptive 1 jitter }
+light_source { <-3, 5, -5> rgb <1.0, 0.92, 0.80> * 1.6 area_light <1.5, 0, 0>, <0, 1.5, 0>, 4, 4 adaptive 1 jitter }
 light_source { <4, 1.5, -4> rgb <0.5, 0.5, 0.6> * 0.35 shadowless }
 
 // the palace behind: a dark wall, a column, a heavy red curtain
@@ -24,7 +24,7 @@ plane { y, 0 texture { pigment { checker rgb <0.32, 0.26, 0.20>, rgb <0.22, 0.18
 cylinder { <0.95, 0, 0.9>, <0.95, 3, 0.9>, 0.2 texture { Marble(<0.7, 0.66, 0.6>, 0.3) } }
 box {
   <-1.2, 0.8, 0.7>, <0.2, 3, 0.75>
-  texture { Cloth(<0.50, 0.06, 0.05>, 1.0) normal { bozo 1.4 turbulence 0.3 scale <0.08, 1.2, 0.08> } }
+  texture { Cloth(<0.40, 0.04, 0.03>, 1.0) normal { bozo 2.5 turbulence 0.3 scale <0.07, 1.5, 0.07> } }
 }
 
 // the bench, draped
@@ -92,8 +92,10 @@ object { Hero }
   }
   // the lion skin: the mask over her head, the pelt down her back, a paw across her breast
   sphere { 0, 0.11 scale <1.1, 0.75, 1.15> translate <0, 1.69, 0.04> texture { Lion } }
-  sphere { <-0.04, 1.72, -0.06>, 0.02 translate <0, 0, 0> texture { Lion } }
-  sphere { <0.05, 1.72, -0.06>, 0.02 texture { Lion } }
+  sphere { <-0.09, 1.76, 0.02>, 0.035 texture { Lion } }
+  sphere { <0.09, 1.76, 0.02>, 0.035 texture { Lion } }
+  sphere { 0, 0.05 scale <1, 0.7, 1.3> translate <0, 1.72, -0.1> texture { Lion } }
+  sphere { <0, 1.73, -0.165>, 0.015 pigment { rgb 0.08 } }
   blob {
     threshold 0.5
     Limb(<0, 1.55, 0.2>, <0, 0.4, 0.22>, 0.18)
