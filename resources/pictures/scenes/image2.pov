@@ -127,6 +127,31 @@ union {
   texture { Plaster }
 }
 
+// relief casts hung on the side walls between the columns: a plaster slab with a row
+// of figures in low relief under a moulded frame
+#declare Rel2 = seed(17);
+#macro ReliefPanel(W, H)
+  union {
+    box { <-W / 2 - 0.08, -0.08, -0.1>, <W / 2 + 0.08, H + 0.08, 0> texture { Cream } }
+    box { <-W / 2, 0, -0.16>, <W / 2, H, -0.05> texture { Plaster } }
+    blob {
+      threshold 0.5
+      #for (K, 0, int(W / 0.45) - 1)
+        #local X = -W / 2 + 0.3 + K * 0.45;
+        cylinder { <X, 0.15, -0.16>, <X + (rand(Rel2) - 0.5) * 0.2, H * 0.7, -0.16>, 0.16, 1 }
+        sphere { <X + (rand(Rel2) - 0.5) * 0.2, H * 0.82, -0.16>, 0.12, 1 }
+        cylinder { <X, H * 0.55, -0.16>, <X + (rand(Rel2) - 0.5) * 0.5, H * 0.4 + rand(Rel2) * 0.3, -0.16>, 0.07, 1 }
+      #end
+      scale <1, 1, 0.5>
+      texture { Plaster }
+    }
+  }
+#end
+#for (I, 0, 4)
+  object { ReliefPanel(2.6, 1.3) rotate y * 90 translate <-HallHalfWidth + 0.01, 4.2, I * 2 * ColumnStep + 4.2> }
+  object { ReliefPanel(2.6, 1.3) rotate y * -90 translate <HallHalfWidth - 0.01, 4.2, I * 2 * ColumnStep + 4.2 + ColumnStep> }
+#end
+
 // casts on pedestals between the columns and a large one in the middle of the nave
 #macro Pedestal(P, H)
   union {
@@ -154,12 +179,38 @@ union {
   Pedestal(<X, 0, Z>, 1.1)
   object {
     Statue(Poses[mod(I, 3)], 1.1, Plaster)
+    scale 1.25
     rotate y * (-Side * 35)
     translate <X, 1.16, Z>
   }
 #end
 Pedestal(<0.8, 0, 20>, 1.4)
 object { Statue(Poses[1], 1.25, Plaster) scale 1.8 rotate y * 15 translate <0.8, 1.46, 20> }
+
+// two visitors looking at the large cast
+#declare Visitor = StandingPose();
+#declare VisitorCoat = texture { Cloth(<0.16, 0.17, 0.20>, 0.6) }
+#for (I, 0, 1)
+  union {
+    object { Figure(Visitor, 1.05, Skin, DarkHair, <0, 0, 1>) }
+    blob {
+      threshold 0.5
+      Lump(<0, 1.22, 0>, 0.17, <1.1, 1.3, 0.8>)
+      Limb(<0, 1.2, 0>, <0, 0.6, 0>, 0.17)
+      Limb(<-0.19, 1.42, 0>, <-0.25, 0.92, 0>, 0.06)
+      Limb(<0.19, 1.42, 0>, <0.23, 0.92, -0.04>, 0.06)
+      texture { #if (I = 0) VisitorCoat #else Cloth(<0.45, 0.12, 0.10>, 0.6) #end }
+    }
+    blob {
+      threshold 0.5
+      Limb(<-0.09, 0.93, 0>, <-0.15, 0.07, 0.04>, 0.075)
+      Limb(<0.11, 0.92, 0>, <0.09, 0.06, 0>, 0.075)
+      texture { pigment { rgb 0.06 } finish { diffuse 0.6 } }
+    }
+    rotate y * (180 + I * 25)
+    translate <-0.6 + I * 0.65, 0, 16.5 + I * 0.3>
+  }
+#end
 
 // a bench for the visitors, dark wood
 union {

@@ -11,7 +11,7 @@ global_settings { assumed_gamma 1.0 ambient_light rgb 0.35 }
 camera {
   location <0.5, 1.5, -6>
   look_at <0, 0.78, 0>
-  angle 17.5
+  angle 16
   right x * 310 / 415
 }
 
@@ -23,17 +23,17 @@ plane {
   z, 3
   texture {
     pigment {
-      gradient y
+      spherical
       color_map {
-        [0.0 rgb <0.80, 0.66, 0.42>]
-        [0.4 rgb <0.95, 0.82, 0.55>]
-        [0.7 rgb <0.88, 0.76, 0.52>]
-        [1.0 rgb <0.58, 0.56, 0.52>]
+        [0.0 rgb <0.34, 0.40, 0.50>]
+        [0.45 rgb <0.70, 0.66, 0.56>]
+        [0.8 rgb <0.92, 0.76, 0.48>]
+        [1.0 rgb <1.0, 0.86, 0.55>]
       }
-      scale 2.6
-      translate -y * 0.2
+      scale 2.2
+      translate <0, 1.25, 3>
     }
-    finish { ambient 0.7 diffuse 0.2 }
+    finish { emission 0.62 diffuse 0.1 }
   }
 }
 #declare Cloud = seed(12);

@@ -24,7 +24,7 @@ plane { y, 0 texture { pigment { checker rgb <0.32, 0.26, 0.20>, rgb <0.22, 0.18
 cylinder { <0.95, 0, 0.9>, <0.95, 3, 0.9>, 0.2 texture { Marble(<0.7, 0.66, 0.6>, 0.3) } }
 box {
   <-1.2, 0.8, 0.7>, <0.2, 3, 0.75>
-  texture { Cloth(<0.40, 0.04, 0.03>, 1.0) normal { bozo 2.5 turbulence 0.3 scale <0.07, 1.5, 0.07> } }
+  texture { Cloth(<0.11, 0.012, 0.012>, 1.0) normal { gradient x 1.2 sine_wave turbulence 0.25 scale 0.14 } }
 }
 
 // the bench, draped
