@@ -53,6 +53,19 @@ object { Tree(8, 92) translate <32, 0, -36> }
 #end
 TreeRow(<-110, 0, -20>, <-110, 0, 60>, 6, 13, 51)
 
+// round flower beds in the lawns
+#for (S, -1, 1, 2)
+  sphere {
+    0, 1 scale <5, 0.45, 5> translate <S * 30, 0, -40>
+    texture {
+      pigment { granite turbulence 0.5 color_map { [0 rgb <0.08, 0.16, 0.04>] [0.4 rgb <0.12, 0.22, 0.06>] [0.48 rgb <0.55, 0.08, 0.06>] [0.8 rgb <0.70, 0.16, 0.10>] [0.86 rgb <0.80, 0.70, 0.25>] [1 rgb <0.10, 0.18, 0.05>] } scale 0.12 }
+      normal { bumps 1.0 scale 0.06 }
+      finish { diffuse 0.75 }
+    }
+  }
+  torus { 5, 0.15 translate <S * 30, 0.1, -40> texture { GreyGranite } }
+#end
+
 // a few people on the square, for scale
 #macro Walker(P, Shirt)
   union {
@@ -66,3 +79,7 @@ Walker(<-6, 0, -24>, <0.6, 0.1, 0.1>)
 Walker(<-5.4, 0, -24.5>, <0.15, 0.2, 0.5>)
 Walker(<4, 0, -30>, <0.85, 0.85, 0.8>)
 Walker(<9, 0, -14>, <0.3, 0.4, 0.2>)
+Walker(<-2, 0, -12>, <0.75, 0.7, 0.5>)
+Walker(<-1.4, 0, -11.6>, <0.2, 0.2, 0.25>)
+Walker(<13, 0, -40>, <0.5, 0.15, 0.3>)
+Walker(<-12, 0, -32>, <0.9, 0.9, 0.9>)

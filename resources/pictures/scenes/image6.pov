@@ -56,7 +56,7 @@ box { <-0.85, 0, -0.2>, <0.1, 0.48, 0.35> texture { Cloth(<0.60, 0.44, 0.18>, 0.
     texture { SunSkin }
   }
   // beard
-  sphere { <-0.01, 1.2, -0.06>, 0.07 scale <1, 1.1, 0.8> texture { DarkHair } }
+  sphere { 0, 0.06 scale <1, 1.1, 0.8> translate <0.015, 1.2, -0.075> texture { DarkHair normal { bumps 0.8 scale 0.01 } } }
   // a loincloth
   sphere { 0, 0.2 scale <1.1, 0.6, 1.3> translate <0, 0.58, -0.1> texture { Cloth(<0.78, 0.74, 0.66>, 0.5) } }
   // the distaff in his raised hand, with its tuft of wool
