@@ -39,7 +39,7 @@ box { <-0.85, 0, -0.2>, <0.1, 0.48, 0.35> texture { Cloth(<0.60, 0.44, 0.18>, 0.
 }
 
 #declare Hero = union {
-  object { Figure(HeroPose, 1.12, SunSkin, DarkHair, <0.5, 0, -1>) }
+  object { Figure(HeroPose, 1.4, SunSkin, DarkHair, <0.5, 0, -1>) }
   // the hero's heavy chest and arms
   blob {
     threshold 0.5
