@@ -39,6 +39,32 @@ TreeRow(<-70, 0, 45>, <70, 0, 45>, 12, 14, 37)
     translate P
   }
 #end
+// visitors on the steps and under the portico
+#macro Person(P, Coat, Seed)
+  #local R = seed(Seed);
+  #local H = 0.92 + rand(R) * 0.14;
+  union {
+    cylinder { <-0.1, 0, 0>, <-0.1, 0.85, 0>, 0.09 }
+    cylinder { <0.1, 0, 0>, <0.1, 0.85, 0>, 0.09 }
+    pigment { rgb <0.08, 0.08, 0.1> }
+    scale <1, H, 1>
+    translate P
+  }
+  union {
+    cone { <0, 0.82, 0>, 0.24, <0, 1.5, 0>, 0.2 }
+    sphere { <0, 1.5, 0>, 0.2 scale <1, 0.5, 1> translate y * 0.75 }
+    pigment { rgb Coat }
+    finish { diffuse 0.7 }
+    scale <1, H, 1>
+    translate P
+  }
+  sphere { <0, 1.66 * H, 0>, 0.12 pigment { rgb <0.72, 0.52, 0.40> } translate P }
+#end
+Person(<-3, PorticoFloorY - 0.45, -PorticoDepth - 2.2>, <0.55, 0.12, 0.1>, 1)
+Person(<-2.4, PorticoFloorY - 0.3, -PorticoDepth - 1.9>, <0.2, 0.22, 0.3>, 2)
+Person(<4, PorticoFloorY, -PorticoDepth + 2>, <0.75, 0.72, 0.62>, 3)
+Person(<1.2, 0, -PorticoDepth - 7.5>, <0.3, 0.3, 0.32>, 4)
+Person(<-6, 0, -20>, <0.6, 0.5, 0.3>, 5)
 Lamp(<-8, 0, -24>)
 Lamp(<8, 0, -24>)
 Lamp(<-8, 0, -36>)
