@@ -188,29 +188,8 @@ Pedestal(<0.8, 0, 20>, 1.4)
 object { Statue(Poses[1], 1.25, Plaster) scale 1.8 rotate y * 15 translate <0.8, 1.46, 20> }
 
 // two visitors looking at the large cast
-#declare Visitor = StandingPose();
-#declare VisitorCoat = texture { Cloth(<0.16, 0.17, 0.20>, 0.6) }
-#for (I, 0, 1)
-  union {
-    object { Figure(Visitor, 1.05, Skin, DarkHair, <0, 0, 1>) }
-    blob {
-      threshold 0.5
-      Lump(<0, 1.22, 0>, 0.17, <1.1, 1.3, 0.8>)
-      Limb(<0, 1.2, 0>, <0, 0.6, 0>, 0.17)
-      Limb(<-0.19, 1.42, 0>, <-0.25, 0.92, 0>, 0.06)
-      Limb(<0.19, 1.42, 0>, <0.23, 0.92, -0.04>, 0.06)
-      texture { #if (I = 0) VisitorCoat #else Cloth(<0.45, 0.12, 0.10>, 0.6) #end }
-    }
-    blob {
-      threshold 0.5
-      Limb(<-0.09, 0.93, 0>, <-0.15, 0.07, 0.04>, 0.075)
-      Limb(<0.11, 0.92, 0>, <0.09, 0.06, 0>, 0.075)
-      texture { pigment { rgb 0.06 } finish { diffuse 0.6 } }
-    }
-    rotate y * (180 + I * 25)
-    translate <-0.6 + I * 0.65, 0, 16.5 + I * 0.3>
-  }
-#end
+object { Visitor(<0.16, 0.17, 0.20>) rotate y * 180 translate <-0.6, 0, 16.5> }
+object { Visitor(<0.45, 0.12, 0.10>) rotate y * 205 translate <0.05, 0, 16.8> }
 
 // a bench for the visitors, dark wood
 union {

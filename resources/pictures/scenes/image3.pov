@@ -4,6 +4,7 @@
 // upper floor, stone balustrades on both sides, lit from a glazed ceiling.
 
 #include "common.inc"
+#include "figures.inc"
 
 PhotoRadiosity(400, 2)
 
@@ -177,6 +178,11 @@ box {
 #for (I, 0, 24)
   box { <-3, WallH, -3 + I * 0.9>, <3, WallH + 0.1, -3 + I * 0.9 + 0.06> pigment { rgb 0.2 } }
 #end
+// visitors: one climbing the first flight, two talking on the landing
+object { Visitor(<0.30, 0.28, 0.26>) rotate y * 180 translate <-1.1, 9 * Rise, 8.5 * Tread> }
+object { Visitor(<0.12, 0.14, 0.22>) rotate y * 140 translate <1.6, LandingY, LandingZ0 + 1.2> }
+object { Visitor(<0.55, 0.40, 0.20>) rotate y * 230 translate <2.3, LandingY, LandingZ0 + 1.6> }
+
 // bronze lamps on the lowest newels
 #for (S, -1, 1, 2)
   union {
