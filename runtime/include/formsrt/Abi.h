@@ -28,8 +28,9 @@
 /* A running procedure's registration record, at the bottom of its frame: ebp - 20 up to
    ebp. `next` and `handler` make it a record of the thread's exception chain (fs:[0]), whose
    head it is while the body runs; the body keeps esp at the record. On a run-time error the
-   runtime resumes with ebp = record + 20 and esp = record, calls the clean-up block and then
-   continues at the exit sequence, which returns from the procedure. */
+   runtime resumes with ebp = record + 20, esp = record, and ebx, esi and edi as they were when
+   the body called the call-result check, calls the clean-up block and then continues at the
+   exit sequence, which returns from the procedure. */
 #define FORMS_FRAME_RECORD_FROM_EBP (-20)
 #define FORMS_FRAME_NEXT 0
 #define FORMS_FRAME_HANDLER 4

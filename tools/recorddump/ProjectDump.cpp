@@ -1,0 +1,110 @@
+#include "ProjectDump.h"
+
+#include <cstdio>
+#include <string>
+
+namespace forms::records {
+namespace {
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+// Windows-1251 to UTF-8 for the Cyrillic letters the texts hold; other bytes above 0x7F as \xNN.
+std::string Readable(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    char32_t letter = c < 0x80    ? c
+                      : c >= 0xC0 ? 0x410 + (c - 0xC0)
+                      : c == 0xA8 ? 0x401
+                      : c == 0xB8 ? 0x451
+                                  : 0;
+    if (letter == 0) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      text += escape;
+    } else if (letter < 0x80) {
+      text += static_cast<char>(letter);
+    } else {
+      text += static_cast<char>(0xC0 | (letter >> 6));
+      text += static_cast<char>(0x80 | (letter & 0x3F));
+    }
+  }
+  return '"' + text + '"';
+}
+
+std::string Ascii(const std::u16string& units) {
+  std::string text;
+  for (char16_t u : units)
+    text += u < 0x80 ? static_cast<char>(u) : '?';
+  return '"' + text + '"';
+}
+
+void DumpHeader(const ProjectView& view, std::ostream& out) {
+  const ProjectHeaderView& h = view.header;
+  out << "project header " << Hex(h.address) << ": signature \""
+      << std::string(h.signature.begin(), h.signature.end()) << "\", runtime build "
+      << h.runtimeBuild << " revision " << h.runtimeRevision << ", locales " << Hex(h.localeId)
+      << " " << Hex(h.secondLocaleId) << ", start-up procedure " << Hex(h.startupProcedure)
+      << ", class flags " << Hex(h.controlClassFlags) << ", threads flags " << h.threadFlags
+      << " count " << h.threadCount << ", external components " << h.externalComponentCount
+      << "\n  description " << Readable(h.description) << ", executable "
+      << Readable(h.executableName) << ", help file " << Readable(h.helpFile) << ", project "
+      << Readable(h.projectName) << "\n";
+  for (const FormView& form : view.forms)
+    out << "form descriptor " << Hex(form.descriptorAddress) << ": form id "
+        << form.formId.ToString() << ", stream " << Hex(form.stream.address) << " ("
+        << form.stream.bytes.size() << " bytes)\n";
+}
+
+void DumpInfo(const ProjectView& view, std::ostream& out) {
+  const ProjectInfoView& i = view.info;
+  out << "project info " << Hex(i.address) << ": version " << i.version << ", code range "
+      << Hex(i.codeStart) << " to " << Hex(i.codeEnd) << ", procedure code " << Hex(i.procedureCode)
+      << ", exception handler stub " << Hex(i.procExceptionHandler) << "\n  work space "
+      << Hex(i.workSpace.address) << " (" << i.workSpace.bytes.size() << " bytes), thread space "
+      << Hex(i.threadSpace) << " (" << i.threadSpaceSize << " bytes), project path "
+      << Ascii(i.projectPath) << "\n";
+  const ObjectTableView& t = view.objectTable;
+  out << "object table " << Hex(t.address) << ": project id " << t.projectId.ToString()
+      << ", compile state " << t.compileState << ", objects " << t.objectCount << "/"
+      << t.compiledObjectCount << "/" << t.objectsInUse << ", locales " << Hex(t.localeId) << " "
+      << Hex(t.secondLocaleId) << ", project " << Readable(t.projectName) << "\n";
+}
+
+void DumpControl(std::size_t i, const ControlView& c, std::ostream& out) {
+  out << "  control " << i << " " << Readable(c.name) << ": id "
+      << (c.IsForm() ? std::string("none") : std::to_string(c.controlId)) << ", class "
+      << c.classId.ToString() << ", " << c.eventCount << " events, sink +" << c.sinkPlace
+      << ", event table " << Hex(c.eventTableAddress) << "\n";
+  for (std::size_t e = 0; e < c.handlerSlots.size(); ++e)
+    if (c.handlerSlots[e] != 0) out << "    slot " << e << ": " << Hex(c.handlerSlots[e]) << "\n";
+}
+
+void DumpObject(const ObjectView& o, std::ostream& out) {
+  out << "object " << Readable(o.name) << " " << Hex(o.publicDescriptorAddress) << ": object info "
+      << Hex(o.objectInfoAddress) << ", optional info " << Hex(o.optionalInfoAddress)
+      << ", private descriptor " << Hex(o.privateDescriptorAddress) << ", procedures "
+      << o.procedureCount << ", type " << Hex(o.objectType) << "\n";
+  for (const Guid& id : o.formIds)
+    out << "  form id " << id.ToString() << "\n";
+  out << "  control table " << Hex(o.controlTableAddress) << ", " << o.controls.size()
+      << " entries\n";
+  for (std::size_t i = 0; i < o.controls.size(); ++i)
+    DumpControl(i, o.controls[i], out);
+  for (std::uint32_t link : o.eventLinks)
+    out << "  event link " << Hex(link) << "\n";
+}
+
+}  // namespace
+
+void DumpProject(const ProjectView& view, std::ostream& out) {
+  DumpHeader(view, out);
+  DumpInfo(view, out);
+  for (const ObjectView& object : view.objects)
+    DumpObject(object, out);
+}
+
+}  // namespace forms::records
