@@ -57,8 +57,7 @@ class FormWindowImpl final : public FormWindow {
   void Open(const FormLayout& layout, const ScreenScale& scale);
   void AddControls(const FormLayout& layout, const ScreenScale& scale);
   PictureWindow* Picture(std::uint8_t controlId) const;
-  const OptionButton* Option(HWND window) const;
-  std::optional<std::size_t> FocusedOption() const;
+  std::optional<std::size_t> PositionOf(HWND control) const;
   std::size_t Neighbour(int step) const;
 
   void Choose(std::size_t position);
@@ -135,16 +134,10 @@ PictureWindow* FormWindowImpl::Picture(std::uint8_t controlId) const {
   return nullptr;
 }
 
-const OptionButton* FormWindowImpl::Option(HWND window) const {
-  for (const auto& option : options_)
-    if (option->Handle() == window) return option.get();
-  return nullptr;
-}
-
-std::optional<std::size_t> FormWindowImpl::FocusedOption() const {
-  HWND focus = GetFocus();
+// The place of an option button in options_, none for any other window.
+std::optional<std::size_t> FormWindowImpl::PositionOf(HWND control) const {
   for (std::size_t i = 0; i < options_.size(); ++i)
-    if (options_[i]->Handle() == focus) return i;
+    if (options_[i]->Handle() == control) return i;
   return std::nullopt;
 }
 
@@ -152,7 +145,7 @@ std::optional<std::size_t> FormWindowImpl::FocusedOption() const {
 // the group forward reaches the first and backward the last.
 std::size_t FormWindowImpl::Neighbour(int step) const {
   auto count = static_cast<int>(options_.size());
-  auto focused = FocusedOption();
+  auto focused = PositionOf(GetFocus());
   int from = focused ? static_cast<int>(*focused) : (step > 0 ? -1 : count);
   return static_cast<std::size_t>(((from + step) % count + count) % count);
 }
@@ -210,8 +203,9 @@ LRESULT FormWindowImpl::OnMessage(HWND window, UINT message, WPARAM wParam, LPAR
       return EraseWith(window, reinterpret_cast<HDC>(wParam), background_.get());
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      if (const OptionButton* option = Option(reinterpret_cast<HWND>(lParam)))
-        return reinterpret_cast<LRESULT>(option->Colour(reinterpret_cast<HDC>(wParam)));
+      if (auto position = PositionOf(reinterpret_cast<HWND>(lParam)))
+        return reinterpret_cast<LRESULT>(
+            options_[*position]->Colour(reinterpret_cast<HDC>(wParam)));
       break;
     case WM_COMMAND:
       OnCommand(wParam, lParam);
@@ -228,9 +222,7 @@ LRESULT FormWindowImpl::OnMessage(HWND window, UINT message, WPARAM wParam, LPAR
 
 void FormWindowImpl::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) != BN_CLICKED || focusingQuietly_) return;
-  auto* control = reinterpret_cast<HWND>(lParam);
-  for (std::size_t i = 0; i < options_.size(); ++i)
-    if (options_[i]->Handle() == control) return Choose(i);
+  if (auto position = PositionOf(reinterpret_cast<HWND>(lParam))) Choose(*position);
 }
 
 // The focus leaves with the window and comes back to the control that had it.

@@ -15,7 +15,8 @@ class FormEvents {
  public:
   // An option button of the array became the chosen one (not called again for the chosen one).
   virtual void OptionChosen(std::int16_t index) = 0;
-  // The user closed the window; the window is being destroyed.
+  // The user closed the window. Called last, once the window and its controls are gone, so
+  // the owner may end the FormWindow here; not called when the owner ends it first.
   virtual void Closed() = 0;
 
  protected:
@@ -38,7 +39,8 @@ class FormWindow {
 
   virtual HWND Handle() const = 0;
   virtual void Show() = 0;  // shows the window and gives the focus to the first tab stop
-  // Shows or hides the picture control with this control id; the frame repaints.
+  // Shows or hides the picture control with this control id; the frame repaints. An id that
+  // names no picture changes nothing (and PictureVisible of it is false).
   virtual void SetPictureVisible(std::uint8_t controlId, bool visible) = 0;
   virtual bool PictureVisible(std::uint8_t controlId) const = 0;
   // The message loop offers each message here first: keyboard navigation among the controls

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "FormWindow.h"
 #include "WindowProbe.h"
 #include "bitmap/BitmapReader.h"
+#include "stream/FormTree.h"
 
 namespace forms::test {
 namespace {
@@ -302,6 +305,174 @@ TEST_F(Showing, Image2IsDrawnUnscaledAndClippedByTheFrame) {
     for (int x = 0; x < 431; ++x)
       wrong += screen.At(kFrameRect.left + x, kFrameRect.top + 20 + y) != source.At(x + 10, y);
   EXPECT_EQ(wrong, 0);
+}
+
+// Keys as the message loop gets them: posted to the focused control, Shift held in the
+// thread's key state while its key is read.
+struct Key {
+  WORD code;
+  bool shift = false;
+};
+constexpr Key kTab{VK_TAB}, kBackTab{VK_TAB, true}, kUp{VK_UP}, kDown{VK_DOWN}, kLeft{VK_LEFT},
+    kRight{VK_RIGHT}, kSpace{VK_SPACE};
+
+void Press(Form1Window& form, Key key) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[VK_SHIFT] = key.shift ? 0x80 : 0;
+  SetKeyboardState(state);
+  PostMessageW(GetFocus(), WM_KEYDOWN, key.code, 1);
+  PostMessageW(GetFocus(), WM_KEYUP, key.code, 0xC0000001);
+  Flush(*form.window);
+  state[VK_SHIFT] = 0;
+  SetKeyboardState(state);
+}
+
+struct KeyCase {
+  const char* name;
+  std::vector<Key> keys;
+  int focused;
+  std::vector<std::int16_t> chosen;
+};
+
+class Keyboard : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(Keyboard, MovesTheFocusAndChoosesAsTheTableSays) {
+  Form1Window form;
+  for (Key key : GetParam().keys)
+    Press(form, key);
+  EXPECT_EQ(form.FocusedOption(), GetParam().focused);
+  EXPECT_EQ(form.events.chosen, GetParam().chosen);
+  std::vector<int> checked;
+  if (!GetParam().chosen.empty()) checked.push_back(GetParam().chosen.back());
+  EXPECT_EQ(form.Checked(), checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Keyboard,
+    ::testing::Values(
+        KeyCase{"TabMovesWithoutChoosing", {kTab, kTab}, 2, {}},
+        KeyCase{"TabComesRoundToTheFirst", {kTab, kTab, kTab, kTab, kTab, kTab, kTab}, 0, {}},
+        KeyCase{"ShiftTabGoesBackRound", {kBackTab}, 6, {}},
+        KeyCase{"DownMovesAndChooses", {kDown}, 1, {1}},
+        KeyCase{"RightAsDown", {kRight, kRight}, 2, {1, 2}},
+        KeyCase{"UpFromTheFirstWrapsToTheLast", {kUp}, 6, {6}},
+        KeyCase{"DownFromTheLastWrapsToTheFirst", {kLeft, kDown}, 0, {6, 0}},
+        KeyCase{"SpaceChoosesTheFocused", {kTab, kTab, kTab, kSpace}, 3, {3}},
+        KeyCase{"SpaceOnTheChosenRaisesNothing", {kDown, kSpace}, 1, {1}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Closing, TheUsersCloseIsReportedOnceAndTheWindowIsGone) {
+  Form1Window form;
+  HWND handle = form.Form();
+  SendMessageW(handle, WM_CLOSE, 0, 0);
+  Flush(*form.window);
+  EXPECT_EQ(form.events.closed, 1);
+  EXPECT_FALSE(IsWindow(handle));
+  form.window.reset();
+  EXPECT_EQ(form.events.closed, 1);
+}
+
+TEST(Closing, EndingTheWindowFromItsOwnerIsNoUsersClose) {
+  Form1Window form;
+  HWND handle = form.Form();
+  form.window.reset();
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(form.events.closed, 0);
+}
+
+// Trees the window cannot build, each a copy of the program's with one fault.
+struct FaultCase {
+  const char* name;
+  void (*damage)(stream::FormTree& tree, std::vector<std::uint8_t>& scratch);
+  std::vector<std::string> reportNames;  // what the report must name
+};
+
+stream::Record& Named(stream::FormTree& tree, const std::string& name,
+                      std::optional<std::int16_t> index = std::nullopt) {
+  for (auto& record : tree.records)
+    if (record.name == name && record.arrayIndex == index) return record;
+  throw std::runtime_error("no " + name);
+}
+
+void Drop(stream::Record& record, std::uint8_t opcode) {
+  std::erase_if(record.properties, [&](const auto& p) { return p.opcode == opcode; });
+}
+
+const FaultCase kFaults[] = {
+    {"NoClientRectangle",
+     [](stream::FormTree& tree, std::vector<std::uint8_t>&) { Drop(Named(tree, "Form1"), 0x35); },
+     {"Form1", "client rectangle"}},
+    {"OptionWithoutRectangle",
+     [](stream::FormTree& tree, std::vector<std::uint8_t>&) {
+       Drop(Named(tree, "Option1", 2), 0x05);
+     },
+     {"Option1(2)", "rectangle"}},
+    {"TwoOptionsWithOneIndex",
+     [](stream::FormTree& tree, std::vector<std::uint8_t>&) {
+       for (auto& property : Named(tree, "Option1", 5).properties)
+         if (property.opcode == 0x02) property.value = stream::Int16{6};
+     },
+     {"Option1(5)", "Index"}},
+    {"PictureOutsideTheFrame",
+     [](stream::FormTree& tree, std::vector<std::uint8_t>&) { Named(tree, "Image1").parent = 0; },
+     {"Image1", "frame"}},
+    {"BitmapOfTwentyFourBits",
+     [](stream::FormTree& tree, std::vector<std::uint8_t>& scratch) {
+       for (auto& property : Named(tree, "Image3").properties)
+         if (auto* picture = std::get_if<stream::Picture>(&property.value)) {
+           scratch.assign(picture->file.begin(), picture->file.end());
+           scratch[28] = 24;  // bits per pixel
+           picture->file = scratch;
+         }
+     },
+     {"Image3", "bitmap+0x001C"}},
+};
+
+class Refusing : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Refusing, ABrokenTreeIsRefusedNamingTheControlAndLeavesNoWindow) {
+  stream::FormTree tree = LoadForm1().tree;
+  std::vector<std::uint8_t> scratch;
+  GetParam().damage(tree, scratch);
+  RecordingEvents events;
+  try {
+    FormWindow::Create(tree, events);
+    ADD_FAILURE() << "built";
+  } catch (const win32::BuildError& error) {
+    for (const auto& name : GetParam().reportNames)
+      EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(FindWindowW(L"FormsForm", nullptr), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Refusing, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return info.param.name; });
+
+// Twips become pixels at the screen's density; the suite also runs at 96 dots per inch.
+TEST(Density, ClientAreaAndFrameFollowTheScreen) {
+  struct Row {
+    int dpi;
+    SIZE client;
+    PixelRect frame;
+  };
+  const Row rows[] = {
+      {120, {646, 402}, {210, 10, 431, 391}},
+      {96, {517, 322}, {168, 8, 345, 313}},  // 516.8 x 321.6 rounded to nearest
+  };
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  auto row =
+      std::find_if(std::begin(rows), std::end(rows), [&](const Row& r) { return r.dpi == dpi; });
+  if (row == std::end(rows)) GTEST_SKIP() << "no expectation at " << dpi << " dpi";
+
+  Form1Window form;
+  RECT client;
+  GetClientRect(form.Form(), &client);
+  EXPECT_EQ(client.right, row->client.cx);
+  EXPECT_EQ(client.bottom, row->client.cy);
+  EXPECT_EQ(RectInParent(form.Frame()), row->frame);
 }
 
 }  // namespace
