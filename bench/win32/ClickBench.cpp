@@ -6,9 +6,9 @@
 //
 // The viewer's image carries no relocations, so it must load at its preferred base, and the
 // system's start-up allocations of a process may already lie there. So this program links at an
-// image base of its own and runs the measurement in a copy of itself that it starts suspended,
-// after reserving the viewer's address range in it; the copy frees the range just before it
-// loads the viewer.
+// image base of its own with a small stack, and runs the measurement in a copy of itself that it
+// starts suspended, after reserving the viewer's address range in it; the copy frees the range
+// just before it loads the viewer, and binds the viewer's imports itself.
 
 #include <windows.h>
 
@@ -93,26 +93,39 @@ std::vector<HWND> OptionButtons(HWND form) {
   return buttons;
 }
 
-double TimeClick(HWND form, HWND button) {
+// One click's time: until the button's click returned (the handler has run and the pictures
+// are shown or hidden), and until the repaint is done too.
+struct ClickTime {
+  double handled, painted;
+};
+
+ClickTime TimeClick(HWND form, HWND button) {
   DrainMessages();
   double start = NowMs();
   SendMessageW(button, BM_CLICK, 0, 0);
+  double handled = NowMs();
   UpdateWindow(form);
-  return NowMs() - start;
+  return {handled - start, NowMs() - start};
 }
 
+struct ClickTimes {
+  std::vector<double> handled, painted;
+};
+
 // Times the clicks; a click that leaves the wrong picture shown ends the run with none.
-std::vector<double> TimeClicks(const FormsTestTable& hooks, int clicks) {
+ClickTimes TimeClicks(const FormsTestTable& hooks, int clicks) {
   HWND form = hooks.window();
   std::vector<HWND> buttons = OptionButtons(form);
-  std::vector<double> times;
-  if (buttons.size() != kOptions) return times;
+  if (buttons.size() != kOptions) return {};
   for (int k = 0; k < kOptions; ++k)  // warm-up: every picture painted once
     TimeClick(form, buttons[(k + 1) % kOptions]);
+  ClickTimes times;
   for (int click = 0; click < clicks; ++click) {
     int index = (click + 1) % kOptions;
-    times.push_back(TimeClick(form, buttons[index]));
+    ClickTime time = TimeClick(form, buttons[index]);
     if (!hooks.pictureVisible(static_cast<std::uint8_t>(kFirstPictureId + index))) return {};
+    times.handled.push_back(time.handled);
+    times.painted.push_back(time.painted);
   }
   return times;
 }
@@ -215,11 +228,13 @@ int Measure(const ViewerImage& viewer, const std::wstring& path, int clicks) {
   if (hooks.load(AddressOf(viewer.projectHeader), report, sizeof report) != 0) return Fail(report);
   DrainMessages();
   UpdateWindow(hooks.window());
-  std::vector<double> times = TimeClicks(hooks, clicks);
+  ClickTimes times = TimeClicks(hooks, clicks);
   hooks.unload();
-  if (times.empty()) return Fail("the clicks did not show the chosen pictures");
-  Spread spread = SpreadOf(times);
-  PrintSpread("click to repaint", "ms", spread, times.size());
+  if (times.painted.empty()) return Fail("the clicks did not show the chosen pictures");
+  PrintSpread("click handled (BM_CLICK returned)", "ms", SpreadOf(times.handled),
+              times.handled.size());
+  Spread spread = SpreadOf(times.painted);
+  PrintSpread("click to repaint", "ms", spread, times.painted.size());
   std::printf("click to repaint, goal under 2 ms: %s\n", spread.median < 2.0 ? "met" : "not met");
   std::fflush(stdout);
   return 0;
