@@ -1,8 +1,8 @@
 // click_bench [CLICKS]: loads the built viewer into this process, builds its form through the
-// runtime's test hooks and times CLICKS clicks (700 when absent) on its option buttons: from
-// BM_CLICK sent to the button until UpdateWindow on the form returned, which paints everything
-// the click invalidated, the frame's pictures and the buttons. Each click chooses the next
-// option, so that every one hides a picture and shows another.
+// runtime's test hooks (timed too, as the runtime's share of the start-up) and times CLICKS clicks
+// (700 when absent) on its option buttons: from BM_CLICK sent to the button until UpdateWindow on
+// the form returned, which paints everything the click invalidated, the frame's pictures and the
+// buttons. Each click chooses the next option, so that every one hides a picture and shows another.
 //
 // The viewer's image carries no relocations, so it must load at its preferred base, and the
 // system's start-up allocations of a process may already lie there. So this program links at an
@@ -220,14 +220,35 @@ bool LoadViewerAtItsBase(const ViewerImage& viewer, const std::wstring& path) {
   return module == AddressOf(viewer.base) && BindImports(module);
 }
 
+constexpr int kBuilds = 20;
+
+// The runtime's share of the start-up, in this process: building the form from the records and
+// showing its window, and its first paint. The form stays loaded after the last build.
+bool TimeBuilds(const FormsTestTable& hooks, const ViewerImage& viewer) {
+  std::vector<double> built, painted;
+  char report[512] = {};
+  for (int build = 0; build < kBuilds; ++build) {
+    if (build > 0) hooks.unload();
+    double start = NowMs();
+    if (hooks.load(AddressOf(viewer.projectHeader), report, sizeof report) != 0) {
+      Fail(report);
+      return false;
+    }
+    built.push_back(NowMs() - start);
+    DrainMessages();
+    UpdateWindow(hooks.window());
+    painted.push_back(NowMs() - start);
+  }
+  PrintSpread("form built and shown", "ms", SpreadOf(built), built.size());
+  PrintSpread("form built, shown and painted", "ms", SpreadOf(painted), painted.size());
+  return true;
+}
+
 int Measure(const ViewerImage& viewer, const std::wstring& path, int clicks) {
   if (!LoadViewerAtItsBase(viewer, path))
     return Fail("the viewer did not load at its base with its imports bound");
   const FormsTestTable& hooks = *FormsTestHooks();
-  char report[512] = {};
-  if (hooks.load(AddressOf(viewer.projectHeader), report, sizeof report) != 0) return Fail(report);
-  DrainMessages();
-  UpdateWindow(hooks.window());
+  if (!TimeBuilds(hooks, viewer)) return 1;
   ClickTimes times = TimeClicks(hooks, clicks);
   hooks.unload();
   if (times.painted.empty()) return Fail("the clicks did not show the chosen pictures");

@@ -141,7 +141,7 @@ std::optional<double> WaitForPicture(const Child& child, const Picture& settled)
   while (NowMs() < deadline) {
     HWND window = child.Window();
     if (window && CaptureClient(window) == settled) return NowMs() - child.StartedAt();
-    Sleep(0);
+    Sleep(1);  // leaves the processor to the starting program between read-backs
   }
   return std::nullopt;
 }
