@@ -12,6 +12,7 @@
 
 #include "FormSource.h"
 #include "bitmap/BitmapReader.h"
+#include "bitmap/Scale.h"
 #include "stream/StreamReader.h"
 #include "stream/StreamWriter.h"
 
@@ -93,6 +94,26 @@ void DecodeSevenBitmaps(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * PictureBytes());
 }
 BENCHMARK(DecodeSevenBitmaps);
+
+// The window scales each stretched picture once, to its rectangle at 120 dots per inch.
+void ScaleSixStretchedPictures(benchmark::State& state) {
+  struct Target {
+    int picture;
+    std::uint32_t width, height;
+  };
+  constexpr Target kTargets[] = {{0, 411, 361}, {2, 411, 361}, {3, 431, 371},
+                                 {4, 431, 371}, {5, 431, 371}, {6, 431, 371}};
+  std::vector<forms::bitmap::Bitmap> decoded;
+  for (const auto& file : Pictures())
+    decoded.push_back(std::get<forms::bitmap::Bitmap>(forms::bitmap::Decode(file)));
+  for (auto _ : state) {
+    for (const auto& target : kTargets) {
+      auto scaled = forms::bitmap::Scale(decoded[target.picture], target.width, target.height);
+      benchmark::DoNotOptimize(scaled);
+    }
+  }
+}
+BENCHMARK(ScaleSixStretchedPictures);
 
 void CopySevenBitmaps(benchmark::State& state) {
   std::vector<std::uint8_t> target(static_cast<std::size_t>(PictureBytes()));

@@ -47,19 +47,41 @@ void Add(Sums<Sum>& sums, std::uint32_t pixel, Sum weight) {
   sums[2] += (pixel & 0xFF) * weight;
 }
 
+// The weight comes in by value, so the compiler need not read it again after every store.
 template <class Sum>
-void Add(Sums<Sum>& sums, const Sums<Sum>& part, Sum weight) {
-  for (int c = 0; c < 3; ++c)
-    sums[c] += part[c] * weight;
+void Add(Sums<Sum>& sums, const Sums<Sum>& part, const Sum weight) {
+  sums[0] += part[0] * weight;
+  sums[1] += part[1] * weight;
+  sums[2] += part[2] * weight;
 }
 
+// Rounds sums / total to nearest by one multiplication instead of a division per channel, which
+// dominated the scaling time. A quotient's fraction is either 0 or at least 1 / total, and the
+// product's error stays far below both `kNudge` and 1 / total for every total up to 2^40 (the
+// largest sum is below 2^64 and 255 x total; double keeps 53 bits), so the floor is exact.
+class Divider {
+ public:
+  explicit Divider(std::uint64_t total)
+      : half_(static_cast<double>(total / 2)), inverse_(1.0 / static_cast<double>(total)) {}
+
+  template <class Sum>
+  std::uint32_t operator()(Sum sum) const {
+    return static_cast<std::uint32_t>((static_cast<double>(sum) + half_) * inverse_ + kNudge);
+  }
+
+ private:
+  static constexpr double kNudge = 1e-13;
+  double half_;
+  double inverse_;
+};
+
 template <class Sum>
-std::uint32_t Average(const Sums<Sum>& sums, Sum total) {
-  auto channel = [&](int c) { return static_cast<std::uint32_t>((sums[c] + total / 2) / total); };
-  return channel(0) << 16 | channel(1) << 8 | channel(2);
+std::uint32_t Average(const Sums<Sum>& sums, const Divider& divide) {
+  return divide(sums[0]) << 16 | divide(sums[1]) << 8 | divide(sums[2]);
 }
 
-// Each source row reduced across to the target width, as unrounded weighted sums.
+// Each source row reduced across to the target width, as unrounded weighted sums. Sums gather
+// in locals and are stored once: stores into the rows could alias the pixels being read.
 template <class Sum>
 std::vector<Sums<Sum>> ScaleAcross(const Bitmap& source, const Axis& across) {
   auto width = across.first.size();
@@ -67,9 +89,11 @@ std::vector<Sums<Sum>> ScaleAcross(const Bitmap& source, const Axis& across) {
   for (std::size_t y = 0; y < source.height; ++y) {
     const auto* in = source.pixels.data() + y * source.width;
     for (std::size_t x = 0; x < width; ++x) {
-      auto& sums = rows[y * width + x];
+      Sums<Sum> sums{};
+      const auto* covered = in + across.first[x];
       for (auto k = across.offset[x]; k < across.offset[x + 1]; ++k)
-        Add<Sum>(sums, in[across.first[x] + (k - across.offset[x])], across.weights[k]);
+        Add<Sum>(sums, *covered++, across.weights[k]);
+      rows[y * width + x] = sums;
     }
   }
   return rows;
@@ -80,18 +104,19 @@ void ScaleInto(Bitmap& result, const Bitmap& source) {
   auto across = MapAxis(source.width, result.width);
   auto down = MapAxis(source.height, result.height);
   auto rows = ScaleAcross<Sum>(source, across);
-  auto total = static_cast<Sum>(across.total * down.total);
-  std::vector<Sums<Sum>> line(result.width);
+  Divider divide(across.total * down.total);
+  const std::size_t width = result.width;
   for (std::size_t y = 0; y < result.height; ++y) {
-    std::fill(line.begin(), line.end(), Sums<Sum>{});
-    for (auto k = down.offset[y]; k < down.offset[y + 1]; ++k) {
-      const auto* in = rows.data() + (down.first[y] + (k - down.offset[y])) * line.size();
-      for (std::size_t x = 0; x < line.size(); ++x)
-        Add<Sum>(line[x], in[x], down.weights[k]);
+    const auto* first = rows.data() + down.first[y] * width;
+    const auto* weights = down.weights.data() + down.offset[y];
+    const auto count = down.offset[y + 1] - down.offset[y];
+    auto* out = result.pixels.data() + y * width;
+    for (std::size_t x = 0; x < width; ++x) {
+      Sums<Sum> sums{};
+      for (std::uint32_t k = 0; k < count; ++k)
+        Add<Sum>(sums, first[k * width + x], static_cast<Sum>(weights[k]));
+      out[x] = Average(sums, divide);
     }
-    auto* out = result.pixels.data() + y * result.width;
-    for (std::size_t x = 0; x < line.size(); ++x)
-      out[x] = Average(line[x], total);
   }
 }
 
