@@ -1,14 +1,18 @@
 #include "TestHooks.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "FormSession.h"
+#include "ProgramLoader.h"
 
 namespace forms::win32 {
 namespace {
 
 struct HookState {
+  std::unique_ptr<FormSession> session;  // made by Load
   bool recording = false;
   std::vector<FormsTestCall> calls;
   unsigned faultCountdown = 0;
@@ -18,6 +22,37 @@ struct HookState {
 HookState& State() {
   static HookState state;
   return state;
+}
+
+void CopyReport(const std::string& text, char* report, unsigned size) {
+  if (!report || size == 0) return;
+  std::size_t length = std::min<std::size_t>(text.size(), size - 1);
+  std::memcpy(report, text.data(), length);
+  report[length] = '\0';
+}
+
+int Load(const void* projectHeader, char* report, unsigned reportSize) {
+  State().session.reset();
+  auto loaded = LoadProgram(projectHeader);
+  if (auto* text = std::get_if<std::string>(&loaded)) {
+    CopyReport(*text, report, reportSize);
+    return 1;
+  }
+  State().session = std::move(std::get<0>(loaded));
+  State().session->Window().Show();
+  return 0;
+}
+
+void Unload() {
+  State().session.reset();
+}
+
+HWND Window() {
+  return State().session ? State().session->Window().Handle() : nullptr;
+}
+
+int PictureVisible(std::uint8_t controlId) {
+  return State().session && State().session->Window().PictureVisible(controlId) ? 1 : 0;
 }
 
 void FailVisible(unsigned nth, std::int32_t code) {
@@ -61,7 +96,8 @@ unsigned TakeCalls(FormsTestCall* calls, unsigned capacity) {
   return count;
 }
 
-constexpr FormsTestTable kTable = {FailVisible, StartRecording, TakeCalls};
+constexpr FormsTestTable kTable = {Load,        Unload,         Window,   PictureVisible,
+                                   FailVisible, StartRecording, TakeCalls};
 
 }  // namespace
 

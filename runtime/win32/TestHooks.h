@@ -27,6 +27,14 @@ struct FormsTestCall {
 };
 
 struct FormsTestTable {
+  // Loads the program's form from the project header without running the message loop (the
+  // click benchmark's way in): walks the records, reads the stream, builds the form and shows
+  // its window. 0 on success, else 1 and the report text (UTF-8, cut to fit) in `report`.
+  int (*load)(const void* projectHeader, char* report, unsigned reportSize);
+  // Destroys the window and unloads the form that `load` made.
+  void (*unload)();
+  HWND (*window)();
+  int (*pictureVisible)(std::uint8_t controlId);
   // Makes the `nth` `Visible` assignment from now on (1: the next) fail with `code`; 0 clears.
   void (*failVisible)(unsigned nth, std::int32_t code);
   // Starts recording calls afresh, or hands over what was recorded (up to `capacity`) and
