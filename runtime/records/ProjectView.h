@@ -68,6 +68,50 @@ struct ObjectTableView {
   std::uint32_t localeId = 0;
   std::uint32_t secondLocaleId = 0;
   std::string projectName;
+  std::uint32_t runtimeWord = 0;        // +0x04: byte 44 of the work space
+  std::uint32_t secondRuntimeWord = 0;  // +0x14: byte 28 of the work space
+};
+
+// One record of the class list: a control class, in the order the classes first occur in the
+// control tables.
+struct ClassView {
+  std::uint32_t address = 0;
+  std::uint32_t typeLibrary = 0;  // the type-library reference, or 0 where the record holds none
+  std::uint32_t classIdAddress = 0;
+  Guid classId;
+  std::uint32_t classWord = 0;  // the class's word in the work space
+};
+
+// The secondary project info with the class list that stands directly behind it.
+struct SecondaryInfoView {
+  std::uint32_t address = 0;
+  std::uint32_t objectList = 0;
+  std::string description;  // empty where the address is 0: none
+  std::string helpFile;
+  std::uint32_t helpContext = 0;
+  std::vector<ClassView> classes;
+};
+
+struct ComRegistrationView {
+  std::uint32_t address = 0;
+  std::uint32_t registrationInfo = 0;   // an offset; 0: none
+  std::uint32_t descriptionOffset = 0;  // 0: none
+  Guid typeLibraryId;
+  std::uint32_t typeLibraryLocale = 0;
+  std::uint16_t majorVersion = 0;
+  std::uint16_t minorVersion = 0;
+  std::string projectName;
+  std::string helpDirectory;
+};
+
+// The reference to the library that defines the control classes.
+struct TypeLibraryView {
+  std::uint32_t address = 0;  // 0: no class record names one
+  Guid libraryId;
+  std::string path;
+  std::string shortName;
+  std::uint32_t libraryWord = 0;              // the control library's word in the work space
+  std::array<std::uint32_t, 3> openValues{};  // +0x08, +0x0C and +0x24, stored without meaning
 };
 
 // One control entry with its event table: what the runtime needs to raise the control's events.
@@ -98,6 +142,8 @@ struct ObjectView {
   std::uint32_t objectInfoAddress = 0;
   std::uint32_t optionalInfoAddress = 0;
   std::uint32_t privateDescriptorAddress = 0;
+  std::uint32_t objectListAddress = 0;           // as the private object descriptor names it
+  std::array<std::uint32_t, 2> privateValues{};  // its last two words, stored without meaning
   std::string name;
   std::uint32_t procedureCount = 0;
   std::uint32_t objectType = 0;
@@ -124,6 +170,9 @@ struct ProjectView {
   ProjectInfoView info;
   ObjectTableView objectTable;
   std::vector<ObjectView> objects;  // in object-array order
+  SecondaryInfoView secondaryInfo;
+  ComRegistrationView comRegistration;
+  TypeLibraryView typeLibrary;
 };
 
 }  // namespace forms::records

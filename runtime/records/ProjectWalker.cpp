@@ -50,8 +50,15 @@ Placed EntryAt(const Placed& table, std::size_t i) {
   return table.Part(RecordKind::kControlEntry, i, at, layout::kControlEntrySize);
 }
 
-std::string TextUpTo(std::span<const std::uint8_t> bytes, std::size_t nul) {
-  return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul));
+// The text up to the first NUL of `room`, or nothing when `room` holds no NUL.
+std::optional<std::string> TextIn(std::span<const std::uint8_t> room) {
+  auto nul = std::find(room.begin(), room.end(), 0);
+  if (nul == room.end()) return std::nullopt;
+  return std::string(room.begin(), nul);
+}
+
+std::uint64_t Align4(std::uint64_t at) {
+  return (at + 3) & ~std::uint64_t{3};
 }
 
 class Walker {
@@ -63,8 +70,10 @@ class Walker {
     view.imageBase = image_.Base();
     auto header = PlaceHeader(headerAddress);
     if (header) ReadHeader(*header, view);
+    if (header) ReadComRegistration(*header, view);
     auto info = header ? ReadProjectInfo(*header, view.info) : std::nullopt;
-    if (info) ReadObjectTable(*info, view);
+    auto table = info ? ReadObjectTable(*info, view) : std::nullopt;
+    if (table) ReadSecondaryInfo(*table, view);
     if (error_) return *error_;
     return view;
   }
@@ -76,7 +85,8 @@ class Walker {
     if (error_) return;
     bool repeats = at.kind == RecordKind::kControlEntry || at.kind == RecordKind::kEventTable ||
                    at.kind == RecordKind::kFormDescriptor ||
-                   at.kind == RecordKind::kPublicObjectDescriptor;
+                   at.kind == RecordKind::kPublicObjectDescriptor ||
+                   at.kind == RecordKind::kClassList;
     char place[32];
     if (repeats)
       std::snprintf(place, sizeof place, " %zu +0x%02X: ", at.index, field);
@@ -116,13 +126,27 @@ class Walker {
   std::optional<std::string> FollowText(const Placed& from, std::uint32_t field) {
     auto first = Follow(from, field, from.kind, from.index, 1);
     if (!first) return std::nullopt;
-    auto room = image_.Resolve(first->address, image_.Size() - first->offset).bytes;
-    auto nul = std::find(room.begin(), room.end(), 0);
-    if (nul == room.end()) {
-      Fail(from, field, RecordRule::kUnterminatedText, "the text runs to the image's end");
-      return std::nullopt;
-    }
-    return TextUpTo(room, static_cast<std::size_t>(nul - room.begin()));
+    auto text = TextIn(image_.Resolve(first->address, image_.Size() - first->offset).bytes);
+    if (!text) Fail(from, field, RecordRule::kUnterminatedText, "the text runs to the image's end");
+    return text;
+  }
+
+  // A record that an earlier step placed, by its address, to name it in a fault.
+  Placed Named(RecordKind kind, std::size_t index, std::uint32_t address) const {
+    return {kind, index, address, address - image_.Base(), {}};
+  }
+
+  // The word at `field` must be `expected`; what it names is said in the fault.
+  void CheckWord(const Placed& at, std::uint32_t field, std::uint32_t expected, RecordRule rule,
+                 const std::string& what) {
+    if (at.U32(field) != expected)
+      Fail(at, field, rule, Hex(at.U32(field)) + " is not " + what + " at " + Hex(expected));
+  }
+
+  // The runtime owns the work space byte by byte: a record names exactly its byte there.
+  void CheckPlace(const Placed& at, std::uint32_t field, std::uint32_t byte) {
+    CheckWord(at, field, workSpace_ + byte, RecordRule::kWorkSpace,
+              "byte " + std::to_string(byte) + " of the work space");
   }
 
   // A code address that the runtime will call: it must lie inside the image.
@@ -172,13 +196,45 @@ class Walker {
                std::to_string(kHeaderSize - 1));
       return {};
     }
-    auto room = header.bytes.subspan(at);
-    auto nul = std::find(room.begin(), room.end(), 0);
-    if (nul == room.end()) {
-      Fail(header, field, RecordRule::kUnterminatedText, "the text runs past the header's end");
+    auto text = TextIn(header.bytes.subspan(at));
+    if (!text) Fail(header, field, RecordRule::kUnterminatedText, "the text runs past its end");
+    return text.value_or("");
+  }
+
+  // The runtime reads the window definition stream where the registration data ends.
+  void ReadComRegistration(const Placed& header, ProjectView& view) {
+    auto com = Follow(header, kHeaderComRegistration, RecordKind::kComRegistration, 0, kComSize);
+    if (!com) return;
+    ComRegistrationView& out = view.comRegistration;
+    out.address = com->address;
+    out.registrationInfo = com->U32(kComRegistrationInfo);
+    out.descriptionOffset = com->U32(kComDescriptionOffset);
+    out.typeLibraryId = com->GuidAt(kComTypeLibraryId);
+    out.typeLibraryLocale = com->U32(kComTypeLibraryLocale);
+    out.majorVersion = com->U16(kComMajorVersion);
+    out.minorVersion = com->U16(kComMinorVersion);
+    out.projectName = ComText(*com, kComProjectNameOffset, kComProjectName, kComHelpDirectory);
+    out.helpDirectory = ComText(*com, kComHelpDirectoryOffset, kComHelpDirectory, kComSize);
+    if (!view.forms.empty()) CheckStreamBehind(view.forms[0], com->address + kComSize);
+  }
+
+  void CheckStreamBehind(const FormView& form, std::uint32_t behind) {
+    if (form.stream.address != behind)
+      Fail(Named(RecordKind::kFormDescriptor, 0, form.descriptorAddress), kDescriptorStreamStart,
+           RecordRule::kPlacement,
+           Hex(form.stream.address) + " is not directly behind the registration data at " +
+               Hex(behind));
+  }
+
+  std::string ComText(const Placed& com, std::uint32_t field, std::uint32_t at, std::uint32_t end) {
+    if (com.U32(field) != at) {
+      Fail(com, field, RecordRule::kTextOffset,
+           std::to_string(com.U32(field)) + " is not the text's place " + std::to_string(at));
       return {};
     }
-    return TextUpTo(room, static_cast<std::size_t>(nul - room.begin()));
+    auto text = TextIn(com.bytes.subspan(at, end - at));
+    if (!text) Fail(com, field, RecordRule::kUnterminatedText, "no NUL before the text's end");
+    return text.value_or("");
   }
 
   void ReadForms(const Placed& header, std::vector<FormView>& forms) {
@@ -250,8 +306,15 @@ class Walker {
       return;
     }
     std::uint64_t size = std::uint64_t{out.threadSpace} - start + out.threadSpaceSize;
-    if (auto space = Follow(info, kInfoWorkSpace, RecordKind::kProjectInfo, 0, size))
-      out.workSpace = {space->address, space->offset, space->bytes};
+    auto space = Follow(info, kInfoWorkSpace, RecordKind::kProjectInfo, 0, size);
+    if (!space) return;
+    out.workSpace = {space->address, space->offset, space->bytes};
+    workSpace_ = space->address;
+    CheckPlace(info, kInfoThreadSpace, kThreadSpaceByte);
+    if (size != kWorkSpaceSize)
+      Fail(info, kInfoThreadSpaceSize, RecordRule::kWorkSpace,
+           std::to_string(out.threadSpaceSize) + " makes a work space of " + std::to_string(size) +
+               " bytes, not " + std::to_string(kWorkSpaceSize));
   }
 
   std::u16string ProjectPath(const Placed& info) {
@@ -265,9 +328,9 @@ class Walker {
     return {};
   }
 
-  void ReadObjectTable(const Placed& info, ProjectView& view) {
+  std::optional<Placed> ReadObjectTable(const Placed& info, ProjectView& view) {
     auto table = Follow(info, kInfoObjectTable, RecordKind::kObjectTable, 0, kObjectTableSize);
-    if (!table) return;
+    if (!table) return std::nullopt;
     ObjectTableView& out = view.objectTable;
     out.address = table->address;
     out.projectId = table->GuidAt(kTableProjectId);
@@ -278,7 +341,12 @@ class Walker {
     out.localeId = table->U32(kTableLocaleId);
     out.secondLocaleId = table->U32(kTableSecondLocaleId);
     out.projectName = FollowText(*table, kTableProjectName).value_or("");
+    out.runtimeWord = table->U32(kTableRuntimeWord);
+    out.secondRuntimeWord = table->U32(kTableSecondRuntimeWord);
+    CheckPlace(*table, kTableRuntimeWord, kRuntimeWordByte);
+    CheckPlace(*table, kTableSecondRuntimeWord, kSecondRuntimeWordByte);
     ReadObjects(*table, out.objectCount, view.objects);
+    return table;
   }
 
   void ReadObjects(const Placed& table, std::uint16_t count, std::vector<ObjectView>& objects) {
@@ -312,13 +380,26 @@ class Walker {
 
   void ReadObjectInfo(const Placed& info, ObjectView& object) {
     object.objectInfoAddress = info.address;
-    auto priv = Follow(info, kObjectInfoPrivate, RecordKind::kObjectInfo, 0, kPrivateSize);
-    if (priv) object.privateDescriptorAddress = priv->address;
+    CheckPlace(info, kObjectInfoThreadSpace, kThreadSpaceByte);
+    auto priv =
+        Follow(info, kObjectInfoPrivate, RecordKind::kPrivateObjectDescriptor, 0, kPrivateSize);
+    if (!priv) return;
+    object.privateDescriptorAddress = priv->address;
+    CheckWord(*priv, kPrivateObjectInfo, info.address, RecordRule::kCopyMismatch,
+              "the object info");
+    object.objectListAddress = priv->U32(kPrivateObjectLists[0]);
+    for (std::uint32_t field : kPrivateObjectLists)
+      CheckWord(*priv, field, object.objectListAddress, RecordRule::kCopyMismatch,
+                "the object list that +0x20 names");
+    CheckWord(*priv, kPrivateListSecondWord, object.objectListAddress + 4,
+              RecordRule::kCopyMismatch, "the object list's second word");
+    object.privateValues = {priv->U32(kPrivateFirstValue), priv->U32(kPrivateSecondValue)};
   }
 
   void ReadOptionalInfo(const Placed& optional, ObjectView& object) {
     object.optionalInfoAddress = optional.address;
     object.classObjectWord = optional.U32(kOptionalClassObject);
+    CheckPlace(optional, kOptionalClassObject, kClassObjectByte);
     object.formIds = FormIds(optional);
     if (optional.U32(kOptionalControlTableAgain) != optional.U32(kOptionalControlTable))
       Fail(optional, kOptionalControlTableAgain, RecordRule::kCopyMismatch,
@@ -401,9 +482,7 @@ class Walker {
   }
 
   void CheckOwner(const Placed& table, std::uint32_t field, std::uint32_t owner, const char* what) {
-    if (table.U32(field) != owner)
-      Fail(table, field, RecordRule::kCopyMismatch,
-           Hex(table.U32(field)) + " is not " + what + " at " + Hex(owner));
+    CheckWord(table, field, owner, RecordRule::kCopyMismatch, what);
   }
 
   // The event tables stand back to back in control-table order, so an event count that does
@@ -439,7 +518,128 @@ class Walker {
     }
   }
 
+  // The secondary project info; the class list behind it has one record per control class.
+  void ReadSecondaryInfo(const Placed& table, ProjectView& view) {
+    std::vector<Guid> classes = ClassesInOrder(view.objects);
+    auto both = Follow(table, kTableSecondaryInfo, RecordKind::kSecondaryProjectInfo, 0,
+                       kSecondaryInfoSize + std::uint64_t{kClassRecordSize} * classes.size());
+    if (!both) return;
+    Placed secondary = both->Part(RecordKind::kSecondaryProjectInfo, 0, 0, kSecondaryInfoSize);
+    SecondaryInfoView& out = view.secondaryInfo;
+    out.address = secondary.address;
+    CheckWord(secondary, kSecondaryObjectTable, table.address, RecordRule::kCopyMismatch,
+              "the object table");
+    out.objectList = secondary.U32(kSecondaryObjectList);
+    out.description = OptionalText(secondary, kSecondaryDescription);
+    out.helpFile = OptionalText(secondary, kSecondaryHelpFile);
+    out.helpContext = secondary.U32(kSecondaryHelpContext);
+    ReadObjectList(secondary, view.objects);
+    for (std::size_t k = 0; k < classes.size() && Ok(); ++k) {
+      auto at = static_cast<std::uint32_t>(kSecondaryInfoSize + k * kClassRecordSize);
+      Placed record = both->Part(RecordKind::kClassList, k, at, kClassRecordSize);
+      out.classes.push_back(ReadClass(record, classes[k], view));
+    }
+    CheckClassWords(*both, out.classes, view.objects);
+  }
+
+  // The distinct control classes of the control tables, in the order they first occur.
+  static std::vector<Guid> ClassesInOrder(const std::vector<ObjectView>& objects) {
+    std::vector<Guid> classes;
+    for (const ObjectView& object : objects)
+      for (const ControlView& control : object.controls)
+        if (std::find(classes.begin(), classes.end(), control.classId) == classes.end())
+          classes.push_back(control.classId);
+    return classes;
+  }
+
+  std::string OptionalText(const Placed& from, std::uint32_t field) {
+    return from.U32(field) == 0 ? std::string() : FollowText(from, field).value_or("");
+  }
+
+  // The object list names the private object descriptor, which names the list in turn.
+  void ReadObjectList(const Placed& secondary, const std::vector<ObjectView>& objects) {
+    auto list =
+        Follow(secondary, kSecondaryObjectList, RecordKind::kObjectList, 0, kObjectListSize);
+    if (!list || objects.empty()) return;
+    const ObjectView& object = objects[0];
+    CheckWord(*list, 0, object.privateDescriptorAddress, RecordRule::kCopyMismatch,
+              "the private object descriptor");
+    if (list->U32(4) != 0)
+      Fail(*list, 4, RecordRule::kFixedValue, Hex(list->U32(4)) + " where the list ends in 0");
+    if (object.objectListAddress != list->address)
+      Fail(Named(RecordKind::kPrivateObjectDescriptor, 0, object.privateDescriptorAddress),
+           kPrivateObjectLists[0], RecordRule::kCopyMismatch,
+           Hex(object.objectListAddress) + " is not the object list at " + Hex(list->address));
+  }
+
+  ClassView ReadClass(const Placed& record, const Guid& expected, ProjectView& view) {
+    ClassView out;
+    out.address = record.address;
+    out.typeLibrary = record.U32(kClassTypeLibrary);
+    out.classIdAddress = record.U32(kClassId);
+    out.classWord = record.U32(kClassWord);
+    if (auto id = Follow(record, kClassId, RecordKind::kClassList, record.index, kGuidSize))
+      out.classId = id->GuidAt(0);
+    if (Ok() && out.classId != expected)
+      Fail(record, kClassId, RecordRule::kCopyMismatch,
+           out.classId.ToString() + " is not the control tables' class " + expected.ToString());
+    if (out.typeLibrary == 0) return out;
+    if (view.typeLibrary.address == 0)
+      ReadTypeLibrary(record, view.typeLibrary);
+    else
+      CheckWord(record, kClassTypeLibrary, view.typeLibrary.address, RecordRule::kCopyMismatch,
+                "the type-library reference of an earlier class");
+    return out;
+  }
+
+  // The class words stand back to back in class-list order; the form's class-object word
+  // follows them.
+  void CheckClassWords(const Placed& list, const std::vector<ClassView>& classes,
+                       const std::vector<ObjectView>& objects) {
+    if (objects.empty()) return;
+    std::uint32_t next =
+        objects[0].classObjectWord - 4 * static_cast<std::uint32_t>(classes.size());
+    for (std::size_t k = 0; k < classes.size() && Ok(); ++k, next += 4)
+      CheckPlace(list.Part(RecordKind::kClassList, k,
+                           static_cast<std::uint32_t>(kSecondaryInfoSize + k * kClassRecordSize),
+                           kClassRecordSize),
+                 kClassWord, next - workSpace_);
+  }
+
+  void ReadTypeLibrary(const Placed& record, TypeLibraryView& out) {
+    auto lib =
+        Follow(record, kClassTypeLibrary, RecordKind::kTypeLibraryReference, 0, kTypeLibrarySize);
+    if (!lib) return;
+    out.address = lib->address;
+    auto id = Follow(*lib, kTypeLibraryId, RecordKind::kTypeLibraryReference, 0, kGuidSize);
+    if (id) out.libraryId = id->GuidAt(0);
+    if (id && !std::equal(id->bytes.begin(), id->bytes.end(), std::begin(kControlLibraryId)))
+      Fail(*lib, kTypeLibraryId, RecordRule::kFixedValue,
+           out.libraryId.ToString() + " is not the control library's identifier");
+    out.path = FollowText(*lib, kTypeLibraryPath).value_or("");
+    out.shortName = FollowText(*lib, kTypeLibraryName).value_or("");
+    out.libraryWord = lib->U32(kTypeLibraryWord);
+    CheckPlace(*lib, kTypeLibraryWord, kControlLibraryWordByte);
+    out.openValues = {lib->U32(kTypeLibraryFirstValue), lib->U32(kTypeLibrarySecondValue),
+                      lib->U32(kTypeLibraryLastValue)};
+    CheckInFront(*lib, out);
+  }
+
+  // Identifier, path and short name stand back to back in front of the reference; the path may
+  // be zero-filled to a word, the short name is.
+  void CheckInFront(const Placed& lib, const TypeLibraryView& out) {
+    std::uint64_t path = lib.U32(kTypeLibraryPath), name = lib.U32(kTypeLibraryName);
+    std::uint64_t pathEnd = path + out.path.size() + 1;
+    if (std::uint64_t{lib.U32(kTypeLibraryId)} + kGuidSize != path)
+      Fail(lib, kTypeLibraryId, RecordRule::kPlacement, "the identifier does not end at the path");
+    else if (name < pathEnd || name > Align4(pathEnd))
+      Fail(lib, kTypeLibraryPath, RecordRule::kPlacement, "the path does not end at the name");
+    else if (Align4(name + out.shortName.size() + 1) != lib.address)
+      Fail(lib, kTypeLibraryName, RecordRule::kPlacement, "the name does not end at the record");
+  }
+
   const ImageView& image_;
+  std::uint32_t workSpace_ = 0;
   std::optional<WalkError> error_;
 };
 

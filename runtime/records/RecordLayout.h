@@ -52,6 +52,9 @@ inline constexpr std::uint8_t kStartMarker = 0xE9;
 inline constexpr std::uint8_t kEndMarker = 0x9E;
 
 inline constexpr std::uint32_t kObjectTableSize = 84;
+inline constexpr std::uint32_t kTableRuntimeWord = 0x04;
+inline constexpr std::uint32_t kTableSecondaryInfo = 0x08;
+inline constexpr std::uint32_t kTableSecondRuntimeWord = 0x14;
 inline constexpr std::uint32_t kTableProjectId = 0x18;
 inline constexpr std::uint32_t kTableCompileState = 0x28;
 inline constexpr std::uint32_t kTableObjectCount = 0x2A;
@@ -71,7 +74,62 @@ inline constexpr std::uint32_t kPublicObjectType = 0x28;
 
 inline constexpr std::uint32_t kObjectInfoSize = 56;
 inline constexpr std::uint32_t kObjectInfoPrivate = 0x0C;
+inline constexpr std::uint32_t kObjectInfoThreadSpace = 0x1C;
+
 inline constexpr std::uint32_t kPrivateSize = 64;
+inline constexpr std::uint32_t kPrivateObjectInfo = 0x04;
+inline constexpr std::uint32_t kPrivateListSecondWord = 0x18;
+inline constexpr std::uint32_t kPrivateObjectLists[] = {0x20, 0x24, 0x28};
+inline constexpr std::uint32_t kPrivateFirstValue = 0x38;
+inline constexpr std::uint32_t kPrivateSecondValue = 0x3C;
+
+// The object list: the private object descriptor's address, then 0.
+inline constexpr std::uint32_t kObjectListSize = 8;
+
+// The class list stands directly behind the secondary project info; nothing holds its address.
+inline constexpr std::uint32_t kSecondaryInfoSize = 40;
+inline constexpr std::uint32_t kSecondaryObjectTable = 0x04;
+inline constexpr std::uint32_t kSecondaryObjectList = 0x10;
+inline constexpr std::uint32_t kSecondaryDescription = 0x18;
+inline constexpr std::uint32_t kSecondaryHelpFile = 0x1C;
+inline constexpr std::uint32_t kSecondaryHelpContext = 0x24;
+inline constexpr std::uint32_t kClassRecordSize = 12;
+inline constexpr std::uint32_t kClassTypeLibrary = 0x00;
+inline constexpr std::uint32_t kClassId = 0x04;
+inline constexpr std::uint32_t kClassWord = 0x08;
+
+// The window definition stream stands directly behind the COM registration data.
+inline constexpr std::uint32_t kComSize = 68;
+inline constexpr std::uint32_t kComRegistrationInfo = 0x00;
+inline constexpr std::uint32_t kComProjectNameOffset = 0x04;
+inline constexpr std::uint32_t kComHelpDirectoryOffset = 0x08;
+inline constexpr std::uint32_t kComDescriptionOffset = 0x0C;
+inline constexpr std::uint32_t kComTypeLibraryId = 0x10;
+inline constexpr std::uint32_t kComTypeLibraryLocale = 0x20;
+inline constexpr std::uint32_t kComMajorVersion = 0x26;
+inline constexpr std::uint32_t kComMinorVersion = 0x28;
+inline constexpr std::uint32_t kComProjectName = 48;
+inline constexpr std::uint32_t kComHelpDirectory = 64;
+
+// The library identifier, path and short name stand directly in front of the reference.
+inline constexpr std::uint32_t kTypeLibrarySize = 40;
+inline constexpr std::uint32_t kTypeLibraryId = 0x00;
+inline constexpr std::uint32_t kTypeLibraryFirstValue = 0x08;
+inline constexpr std::uint32_t kTypeLibrarySecondValue = 0x0C;
+inline constexpr std::uint32_t kTypeLibraryPath = 0x10;
+inline constexpr std::uint32_t kTypeLibraryName = 0x14;
+inline constexpr std::uint32_t kTypeLibraryWord = 0x18;
+inline constexpr std::uint32_t kTypeLibraryLastValue = 0x24;
+inline constexpr std::uint8_t kControlLibraryId[kGuidSize] = {
+    0x2E, 0x3D, 0xFB, 0xFC, 0xFA, 0xA0, 0x68, 0x10, 0xA7, 0x38, 0x08, 0x00, 0x2B, 0x33, 0x71, 0xB5};
+
+// The runtime work space: its size and the bytes of it that the records name.
+inline constexpr std::uint32_t kWorkSpaceSize = 2540;
+inline constexpr std::uint32_t kThreadSpaceByte = 8;
+inline constexpr std::uint32_t kSecondRuntimeWordByte = 28;
+inline constexpr std::uint32_t kRuntimeWordByte = 44;
+inline constexpr std::uint32_t kControlLibraryWordByte = 720;
+inline constexpr std::uint32_t kClassObjectByte = 740;
 
 // The optional object info stands directly behind the object info.
 inline constexpr std::uint32_t kOptionalInfoSize = 64;

@@ -17,7 +17,7 @@ RuleText Describe(RecordRule rule) {
     case RecordRule::kCopyMismatch:
       return {"copy-mismatch", "A field that repeats another field holds a different value."};
     case RecordRule::kTextOffset:
-      return {"text-offset", "A text offset of the project header lies outside its texts."};
+      return {"text-offset", "A text offset of a record does not name its text."};
     case RecordRule::kUnterminatedText:
       return {"unterminated-text", "A text has no NUL before its room ends."};
     case RecordRule::kCodeMarker:
@@ -26,7 +26,12 @@ RuleText Describe(RecordRule rule) {
       return {"sink-place",
               "Event sinks do not fill their block of the form instance one word each."};
     case RecordRule::kWorkSpace:
-      return {"work-space", "The thread space does not lie inside the runtime work space."};
+      return {"work-space",
+              "The work space's size or a place named in it is not the one the runtime owns."};
+    case RecordRule::kFixedValue:
+      return {"fixed-value", "A field holds another value than the one it must hold."};
+    case RecordRule::kPlacement:
+      return {"placement", "A record does not stand directly beside the record it belongs to."};
   }
   return {"unknown-rule", "A rule that this build does not know."};
 }
@@ -61,6 +66,18 @@ std::string_view RecordName(RecordKind kind) {
       return "event table";
     case RecordKind::kEventLinkArray:
       return "event link array";
+    case RecordKind::kPrivateObjectDescriptor:
+      return "private object descriptor";
+    case RecordKind::kSecondaryProjectInfo:
+      return "secondary project info";
+    case RecordKind::kObjectList:
+      return "object list";
+    case RecordKind::kClassList:
+      return "class list";
+    case RecordKind::kComRegistration:
+      return "COM registration data";
+    case RecordKind::kTypeLibraryReference:
+      return "type-library reference";
   }
   return "record";
 }

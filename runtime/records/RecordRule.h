@@ -15,11 +15,13 @@ enum class RecordRule : std::uint8_t {
   kSizeField,            // a record's size field disagrees with the record's size
   kCountMismatch,        // a count disagrees with the records it counts
   kCopyMismatch,         // a field that repeats another field holds a different value
-  kTextOffset,           // a text offset of the project header lies outside the header's texts
+  kTextOffset,           // a text offset of a record does not name its text
   kUnterminatedText,     // a text has no NUL before its room ends
   kCodeMarker,           // the code range's start or end marker is not where its address says
   kSinkPlace,            // event sinks do not fill their block of the form instance one word each
-  kWorkSpace,            // the thread space does not lie in the runtime work space
+  kWorkSpace,            // the work space's size or a place a record names in it is not its own
+  kFixedValue,           // a field holds another value than the one every project stores there
+  kPlacement,            // a record does not stand directly behind or in front of its neighbour
 };
 
 RuleText Describe(RecordRule rule);
@@ -40,6 +42,12 @@ enum class RecordKind : std::uint8_t {
   kControlEntry,
   kEventTable,
   kEventLinkArray,
+  kPrivateObjectDescriptor,
+  kSecondaryProjectInfo,
+  kObjectList,
+  kClassList,
+  kComRegistration,
+  kTypeLibraryReference,
 };
 
 std::string_view RecordName(RecordKind kind);

@@ -71,7 +71,35 @@ void DumpInfo(const ProjectView& view, std::ostream& out) {
   out << "object table " << Hex(t.address) << ": project id " << t.projectId.ToString()
       << ", compile state " << t.compileState << ", objects " << t.objectCount << "/"
       << t.compiledObjectCount << "/" << t.objectsInUse << ", locales " << Hex(t.localeId) << " "
-      << Hex(t.secondLocaleId) << ", project " << Readable(t.projectName) << "\n";
+      << Hex(t.secondLocaleId) << ", project " << Readable(t.projectName) << ", runtime words "
+      << Hex(t.runtimeWord) << " " << Hex(t.secondRuntimeWord) << "\n";
+}
+
+void DumpRegistration(const ProjectView& view, std::ostream& out) {
+  const ComRegistrationView& c = view.comRegistration;
+  out << "COM registration " << Hex(c.address) << ": registration info +" << c.registrationInfo
+      << ", description +" << c.descriptionOffset << ", type library " << c.typeLibraryId.ToString()
+      << " locale " << Hex(c.typeLibraryLocale) << " version " << c.majorVersion << "."
+      << c.minorVersion << ", project " << Readable(c.projectName) << ", help directory "
+      << Readable(c.helpDirectory) << "\n";
+}
+
+void DumpClasses(const ProjectView& view, std::ostream& out) {
+  const SecondaryInfoView& s = view.secondaryInfo;
+  out << "secondary project info " << Hex(s.address) << ": object list " << Hex(s.objectList)
+      << ", description " << Readable(s.description) << ", help file " << Readable(s.helpFile)
+      << ", help context " << s.helpContext << "\n";
+  for (std::size_t k = 0; k < s.classes.size(); ++k) {
+    const ClassView& c = s.classes[k];
+    out << "  class " << k << " " << Hex(c.address) << ": " << c.classId.ToString()
+        << ", type library " << Hex(c.typeLibrary) << ", class word " << Hex(c.classWord) << "\n";
+  }
+  const TypeLibraryView& t = view.typeLibrary;
+  if (t.address == 0) return;
+  out << "type-library reference " << Hex(t.address) << ": library " << t.libraryId.ToString()
+      << ", path " << Readable(t.path) << ", name " << Readable(t.shortName) << ", word "
+      << Hex(t.libraryWord) << ", values " << t.openValues[0] << " " << t.openValues[1] << " "
+      << Hex(t.openValues[2]) << "\n";
 }
 
 void DumpControl(std::size_t i, const ControlView& c, std::ostream& out) {
@@ -86,8 +114,10 @@ void DumpControl(std::size_t i, const ControlView& c, std::ostream& out) {
 void DumpObject(const ObjectView& o, std::ostream& out) {
   out << "object " << Readable(o.name) << " " << Hex(o.publicDescriptorAddress) << ": object info "
       << Hex(o.objectInfoAddress) << ", optional info " << Hex(o.optionalInfoAddress)
-      << ", private descriptor " << Hex(o.privateDescriptorAddress) << ", procedures "
-      << o.procedureCount << ", type " << Hex(o.objectType) << "\n";
+      << ", private descriptor " << Hex(o.privateDescriptorAddress) << " (object list "
+      << Hex(o.objectListAddress) << ", values " << o.privateValues[0] << " " << o.privateValues[1]
+      << "), procedures " << o.procedureCount << ", type " << Hex(o.objectType)
+      << ", class-object word " << Hex(o.classObjectWord) << "\n";
   for (const Guid& id : o.formIds)
     out << "  form id " << id.ToString() << "\n";
   out << "  control table " << Hex(o.controlTableAddress) << ", " << o.controls.size()
@@ -102,9 +132,11 @@ void DumpObject(const ObjectView& o, std::ostream& out) {
 
 void DumpProject(const ProjectView& view, std::ostream& out) {
   DumpHeader(view, out);
+  DumpRegistration(view, out);
   DumpInfo(view, out);
   for (const ObjectView& object : view.objects)
     DumpObject(object, out);
+  DumpClasses(view, out);
 }
 
 }  // namespace forms::records

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,18 +13,23 @@ namespace forms::records {
 namespace {
 
 constexpr std::uint32_t kBase = 0x00400000;
-constexpr std::size_t kImageSize = 0x1200;
+constexpr std::size_t kImageSize = 0x1600;
 
 // Where the small project lies, as image offsets. Three controls: a picture, the form and an
 // option array whose Click is bound; the records are filled by the tables, not by the walker.
-constexpr std::uint32_t kHeader = 0x000, kFormList = 0x0A0, kDescriptor = 0x0B0, kStream = 0x100,
-                        kStreamLength = 0x20, kInfo = 0x120, kCode = 0x360, kCodeEnd = 0x380,
-                        kTable = 0x390, kObjectArray = 0x3F0, kPublic = 0x400, kProcNames = 0x430,
-                        kFormName = 0x434, kProjectName = 0x43C, kObjectInfo = 0x450,
-                        kOptional = 0x488, kFormIdList = 0x4C8, kFormId = 0x4D0, kPrivate = 0x4E0,
-                        kControls = 0x520, kEventLinks = 0x598, kEventTables = 0x5A0,
-                        kEventEntry = 0x6E4, kClassIds = 0x700, kNames = 0x730, kStubs = 0x750,
-                        kWorkSpace = 0x800;
+constexpr std::uint32_t kHeader = 0x000, kFormList = 0x0A0, kDescriptor = 0x0B0, kInfo = 0x120,
+                        kCode = 0x360, kCodeEnd = 0x380, kTable = 0x390, kObjectArray = 0x3F0,
+                        kPublic = 0x400, kProcNames = 0x430, kFormName = 0x434,
+                        kProjectName = 0x43C, kObjectInfo = 0x450, kOptional = 0x488,
+                        kFormIdList = 0x4C8, kFormId = 0x4D0, kPrivate = 0x4E0, kControls = 0x520,
+                        kEventLinks = 0x598, kEventTables = 0x5A0, kEventEntry = 0x6E4,
+                        kClassIds = 0x700, kNames = 0x730, kStubs = 0x750, kCom = 0x800,
+                        kStream = kCom + 68, kStreamLength = 0x20, kSecondary = 0x870,
+                        kClassList = kSecondary + 40, kObjectList = 0x8C0, kLibraryId = 0x8D0,
+                        kLibraryPath = 0x8E0, kLibraryName = 0x8EC, kTypeLibrary = 0x8F4,
+                        kSpare = 0x960, kWorkSpace = 0xC00;
+constexpr std::uint8_t kControlLibrary[16] = {0x2E, 0x3D, 0xFB, 0xFC, 0xFA, 0xA0, 0x68, 0x10,
+                                              0xA7, 0x38, 0x08, 0x00, 0x2B, 0x33, 0x71, 0xB5};
 
 struct ControlRow {
   const char* name;
@@ -40,6 +47,9 @@ class SmallImage {
     ObjectTable();
     Object();
     Controls();
+    Registration();
+    Secondary();
+    TypeLibrary();
   }
 
   void Put8(std::uint32_t at, std::uint8_t v) { bytes_.at(at) = v; }
@@ -80,6 +90,7 @@ class SmallImage {
     Put16(kHeader + 0x44, 1);
     Address(kHeader + 0x4C, kFormList);
     Address(kHeader + 0x50, kFormList);
+    Address(kHeader + 0x54, kCom);
     for (std::uint32_t i = 0; i < 4; ++i)
       Put32(kHeader + 0x58 + 4 * i, kTextOffsets[i]);
     Text(kHeader + 120, "\xD1\xEE\xEB\xFC\xE2\xE8\xF0\xE0\xED\xF2\x34");
@@ -115,6 +126,8 @@ class SmallImage {
 
   void ObjectTable() {
     Address(kTable + 0x04, kWorkSpace + 44);
+    Address(kTable + 0x08, kSecondary);
+    Address(kTable + 0x14, kWorkSpace + 28);
     Put16(kTable + 0x28, 10);
     for (std::uint32_t at : {0x2A, 0x2C, 0x2E})
       Put16(kTable + at, 1);
@@ -134,6 +147,13 @@ class SmallImage {
     Put32(kPublic + 0x28, 0x18083);
     Text(kFormName, "Form1");
     Address(kObjectInfo + 0x0C, kPrivate);
+    Address(kObjectInfo + 0x1C, kWorkSpace + 8);
+    Address(kPrivate + 0x04, kObjectInfo);
+    Address(kPrivate + 0x18, kObjectList + 4);
+    for (std::uint32_t at : {0x20, 0x24, 0x28})
+      Address(kPrivate + at, kObjectList);
+    Put32(kPrivate + 0x38, 100);
+    Put32(kPrivate + 0x3C, 4);
     Address(kOptional + 0x0C, kFormIdList);
     Put32(kOptional + 0x10, 1);
     Address(kOptional + 0x14, kControls);
@@ -168,6 +188,42 @@ class SmallImage {
         Address(table + 0x0C + 4 * m, kStubs + 6 + 6 * m);
     }
     Address(TableOf(2) + 0x18, kEventEntry);
+  }
+
+  void Registration() {
+    Put32(kCom + 0x04, 48);
+    Put32(kCom + 0x08, 64);
+    Put8(kCom + 0x10, 0x5C);
+    Put16(kCom + 0x26, 1);
+    Text(kCom + 48, "Tarvolk1");
+  }
+
+  // Three classes, the option button's last and without a type-library reference.
+  void Secondary() {
+    Address(kSecondary + 0x04, kTable);
+    Put32(kSecondary + 0x08, 0xFFFFFFFF);
+    Address(kSecondary + 0x10, kObjectList);
+    Put32(kSecondary + 0x20, 0xFFFFFFFF);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      if (k != 2) Address(kClassList + 12 * k, kTypeLibrary);
+      Address(kClassList + 12 * k + 4, kClassIds + 16 * k);
+      Address(kClassList + 12 * k + 8, kWorkSpace + 728 + 4 * k);
+    }
+    Address(kObjectList, kPrivate);
+  }
+
+  void TypeLibrary() {
+    for (std::uint32_t i = 0; i < 16; ++i)
+      Put8(kLibraryId + i, kControlLibrary[i]);
+    Text(kLibraryPath, "formsrt.dll");
+    Text(kLibraryName, "Forms");
+    Address(kTypeLibrary, kLibraryId);
+    Put32(kTypeLibrary + 0x08, 6);
+    Put32(kTypeLibrary + 0x0C, 9);
+    Address(kTypeLibrary + 0x10, kLibraryPath);
+    Address(kTypeLibrary + 0x14, kLibraryName);
+    Address(kTypeLibrary + 0x18, kWorkSpace + 720);
+    Put32(kTypeLibrary + 0x24, 0x00189A10);
   }
 
   std::vector<std::uint8_t> bytes_;
@@ -227,6 +283,62 @@ TEST(ProjectWalker, FollowsTheRecordsFromTheHeaderToTheEventTables) {
   EXPECT_EQ(form.Control(1), &form.controls[2]);
   EXPECT_EQ(form.Control(0xFFFF), nullptr);
   EXPECT_EQ(form.SinkBlockEnd(), 64u);
+  EXPECT_EQ(form.objectListAddress, kBase + kObjectList);
+  EXPECT_EQ(form.privateValues, (std::array<std::uint32_t, 2>{100, 4}));
+}
+
+TEST(ProjectWalker, ReadsTheRecordsThatNoCodeOfTheProgramNames) {
+  SmallImage image;
+  WalkResult result = Walk(image.Bytes());
+  ASSERT_TRUE(std::holds_alternative<ProjectView>(result))
+      << FormatError(std::get<WalkError>(result));
+  const ProjectView& view = std::get<ProjectView>(result);
+
+  const ComRegistrationView& com = view.comRegistration;
+  EXPECT_EQ(com.address, kBase + kCom);
+  EXPECT_EQ(com.projectName, "Tarvolk1");
+  EXPECT_EQ(com.helpDirectory, "");
+  EXPECT_EQ(com.typeLibraryId.bytes[0], 0x5C);
+  EXPECT_EQ(com.majorVersion, 1);
+
+  const SecondaryInfoView& secondary = view.secondaryInfo;
+  EXPECT_EQ(secondary.address, kBase + kSecondary);
+  EXPECT_EQ(secondary.objectList, kBase + kObjectList);
+  EXPECT_EQ(secondary.description, "");
+  ASSERT_EQ(secondary.classes.size(), 3u);
+  for (std::uint32_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const ClassView& c = secondary.classes[k];
+    EXPECT_EQ(c.address, kBase + kClassList + 12 * k);
+    EXPECT_EQ(c.typeLibrary, k == 2 ? 0 : kBase + kTypeLibrary);
+    EXPECT_EQ(c.classId, view.objects[0].controls[k].classId);
+    EXPECT_EQ(c.classWord, kBase + kWorkSpace + 728 + 4 * k);
+  }
+
+  const TypeLibraryView& library = view.typeLibrary;
+  EXPECT_EQ(library.address, kBase + kTypeLibrary);
+  EXPECT_EQ(library.libraryId.bytes[15], 0xB5);
+  EXPECT_EQ(library.path, "formsrt.dll");
+  EXPECT_EQ(library.shortName, "Forms");
+  EXPECT_EQ(library.libraryWord, kBase + kWorkSpace + 720);
+  EXPECT_EQ(library.openValues, (std::array<std::uint32_t, 3>{6, 9, 0x00189A10}));
+  EXPECT_EQ(view.objectTable.runtimeWord, kBase + kWorkSpace + 44);
+  EXPECT_EQ(view.objectTable.secondRuntimeWord, kBase + kWorkSpace + 28);
+}
+
+TEST(ProjectWalker, ClassesSharedByControlsGetOneClassRecordEach) {
+  SmallImage image;
+  image.Address(kControls + 40 + 0x08, kClassIds);  // the form entry now has the picture's class
+  image.Address(kClassList + 12 + 4, kClassIds + 32);
+  image.Put32(kClassList + 12, 0);
+  image.Address(kClassList + 0 + 8, kWorkSpace + 732);
+  image.Address(kClassList + 12 + 8, kWorkSpace + 736);
+  WalkResult result = Walk(image.Bytes());
+  ASSERT_TRUE(std::holds_alternative<ProjectView>(result))
+      << FormatError(std::get<WalkError>(result));
+  const auto& classes = std::get<ProjectView>(result).secondaryInfo.classes;
+  ASSERT_EQ(classes.size(), 2u);
+  EXPECT_EQ(classes[1].classIdAddress, kBase + kClassIds + 32);
 }
 
 struct Damage {
@@ -321,6 +433,117 @@ const Damage kDamages[] = {
        i.Text(kImageSize - 4, "ABCD");
      },
      RecordRule::kUnterminatedText, RecordKind::kControlEntry, 0, 0x20, kControls + 0x20},
+
+    {"registration data beyond the image", [](SmallImage& i) { i.Address(kHeader + 0x54, 0x9000); },
+     RecordRule::kAddressOutsideImage, RecordKind::kProjectHeader, 0, 0x54, kHeader + 0x54},
+    {"registration project name elsewhere", [](SmallImage& i) { i.Put32(kCom + 0x04, 49); },
+     RecordRule::kTextOffset, RecordKind::kComRegistration, 0, 0x04, kCom + 0x04},
+    {"registration help directory elsewhere", [](SmallImage& i) { i.Put32(kCom + 0x08, 0); },
+     RecordRule::kTextOffset, RecordKind::kComRegistration, 0, 0x08, kCom + 0x08},
+    {"registration project name filling its room",
+     [](SmallImage& i) { i.Text(kCom + 48, "Tarvolk1Tarvolk1"); }, RecordRule::kUnterminatedText,
+     RecordKind::kComRegistration, 0, 0x04, kCom + 0x04},
+    {"stream not directly behind the registration data",
+     [](SmallImage& i) { i.Address(kDescriptor + 72, kStream + 4); }, RecordRule::kPlacement,
+     RecordKind::kFormDescriptor, 0, 72, kDescriptor + 72},
+
+    {"secondary info below the base", [](SmallImage& i) { i.Put32(kTable + 0x08, 0x100); },
+     RecordRule::kAddressOutsideImage, RecordKind::kObjectTable, 0, 0x08, kTable + 0x08},
+    {"class list behind the secondary info cut by the image end",
+     [](SmallImage& i) { i.Address(kTable + 0x08, kImageSize - 60); }, RecordRule::kRecordPastImage,
+     RecordKind::kObjectTable, 0, 0x08, kTable + 0x08},
+    {"secondary info naming another object table",
+     [](SmallImage& i) { i.Address(kSecondary + 0x04, kInfo); }, RecordRule::kCopyMismatch,
+     RecordKind::kSecondaryProjectInfo, 0, 0x04, kSecondary + 0x04},
+    {"class records out of the control table's order",
+     [](SmallImage& i) {
+       i.Address(kClassList + 4, kClassIds + 16);
+       i.Address(kClassList + 12 + 4, kClassIds);
+     },
+     RecordRule::kCopyMismatch, RecordKind::kClassList, 0, 0x04, kClassList + 0x04},
+    {"class identifier outside the image",
+     [](SmallImage& i) { i.Address(kClassList + 24 + 4, kImageSize - 8); },
+     RecordRule::kRecordPastImage, RecordKind::kClassList, 2, 0x04, kClassList + 24 + 0x04},
+    {"class words not back to back",
+     [](SmallImage& i) { i.Address(kClassList + 12 + 8, kWorkSpace + 724); },
+     RecordRule::kWorkSpace, RecordKind::kClassList, 1, 0x08, kClassList + 12 + 0x08},
+    {"control tables with one class fewer than the class list",
+     [](SmallImage& i) { i.Address(kControls + 80 + 0x08, kClassIds); }, RecordRule::kWorkSpace,
+     RecordKind::kClassList, 0, 0x08, kClassList + 0x08},
+    {"two type-library references", [](SmallImage& i) { i.Address(kClassList + 12, kSpare); },
+     RecordRule::kCopyMismatch, RecordKind::kClassList, 1, 0x00, kClassList + 12},
+
+    {"object list outside the image", [](SmallImage& i) { i.Put32(kSecondary + 0x10, 0); },
+     RecordRule::kAddressOutsideImage, RecordKind::kSecondaryProjectInfo, 0, 0x10,
+     kSecondary + 0x10},
+    {"object list naming another descriptor",
+     [](SmallImage& i) { i.Address(kObjectList, kPublic); }, RecordRule::kCopyMismatch,
+     RecordKind::kObjectList, 0, 0x00, kObjectList},
+    {"object list not ending in 0", [](SmallImage& i) { i.Put32(kObjectList + 4, 1); },
+     RecordRule::kFixedValue, RecordKind::kObjectList, 0, 0x04, kObjectList + 4},
+    {"private descriptor outside the image",
+     [](SmallImage& i) { i.Put32(kObjectInfo + 0x0C, 0xFFFFFFF0); },
+     RecordRule::kAddressOutsideImage, RecordKind::kObjectInfo, 0, 0x0C, kObjectInfo + 0x0C},
+    {"private descriptor naming another object info",
+     [](SmallImage& i) { i.Address(kPrivate + 0x04, kOptional); }, RecordRule::kCopyMismatch,
+     RecordKind::kPrivateObjectDescriptor, 0, 0x04, kPrivate + 0x04},
+    {"private descriptor's three object lists differ",
+     [](SmallImage& i) { i.Address(kPrivate + 0x28, kObjectList + 8); }, RecordRule::kCopyMismatch,
+     RecordKind::kPrivateObjectDescriptor, 0, 0x28, kPrivate + 0x28},
+    {"private descriptor missing the list's second word",
+     [](SmallImage& i) { i.Address(kPrivate + 0x18, kObjectList); }, RecordRule::kCopyMismatch,
+     RecordKind::kPrivateObjectDescriptor, 0, 0x18, kPrivate + 0x18},
+    {"private descriptor naming another object list",
+     [](SmallImage& i) {
+       for (std::uint32_t at : {0x20, 0x24, 0x28})
+         i.Address(kPrivate + at, kSpare);
+       i.Address(kPrivate + 0x18, kSpare + 4);
+     },
+     RecordRule::kCopyMismatch, RecordKind::kPrivateObjectDescriptor, 0, 0x20, kPrivate + 0x20},
+
+    {"type-library reference outside the image", [](SmallImage& i) { i.Put32(kClassList, 1); },
+     RecordRule::kAddressOutsideImage, RecordKind::kClassList, 0, 0x00, kClassList},
+    {"type-library reference of another library", [](SmallImage& i) { i.Put8(kLibraryId + 7, 0); },
+     RecordRule::kFixedValue, RecordKind::kTypeLibraryReference, 0, 0x00, kTypeLibrary},
+    {"library identifier not in front of the reference",
+     [](SmallImage& i) {
+       for (std::uint32_t k = 0; k < 16; ++k)
+         i.Put8(kSpare + k, kControlLibrary[k]);
+       i.Address(kTypeLibrary, kSpare);
+     },
+     RecordRule::kPlacement, RecordKind::kTypeLibraryReference, 0, 0x00, kTypeLibrary},
+    {"short name not directly in front of the reference",
+     [](SmallImage& i) {
+       i.Text(kSpare, "Forms");
+       i.Address(kTypeLibrary + 0x14, kSpare);
+     },
+     RecordRule::kPlacement, RecordKind::kTypeLibraryReference, 0, 0x10, kTypeLibrary + 0x10},
+    {"library path running to the image end",
+     [](SmallImage& i) {
+       i.Address(kTypeLibrary + 0x10, kImageSize - 2);
+       i.Text(kImageSize - 2, "AB");
+     },
+     RecordRule::kUnterminatedText, RecordKind::kTypeLibraryReference, 0, 0x10,
+     kTypeLibrary + 0x10},
+
+    {"work space of another size", [](SmallImage& i) { i.Put32(kInfo + 0x14, 2528); },
+     RecordRule::kWorkSpace, RecordKind::kProjectInfo, 0, 0x14, kInfo + 0x14},
+    {"thread space off byte 8", [](SmallImage& i) { i.Address(kInfo + 0x18, kWorkSpace + 4); },
+     RecordRule::kWorkSpace, RecordKind::kProjectInfo, 0, 0x18, kInfo + 0x18},
+    {"object info's thread space elsewhere",
+     [](SmallImage& i) { i.Address(kObjectInfo + 0x1C, kWorkSpace + 12); }, RecordRule::kWorkSpace,
+     RecordKind::kObjectInfo, 0, 0x1C, kObjectInfo + 0x1C},
+    {"object table's word off byte 44",
+     [](SmallImage& i) { i.Address(kTable + 0x04, kWorkSpace + 40); }, RecordRule::kWorkSpace,
+     RecordKind::kObjectTable, 0, 0x04, kTable + 0x04},
+    {"object table's word off byte 28", [](SmallImage& i) { i.Put32(kTable + 0x14, 0); },
+     RecordRule::kWorkSpace, RecordKind::kObjectTable, 0, 0x14, kTable + 0x14},
+    {"class-object word off byte 740",
+     [](SmallImage& i) { i.Address(kOptional + 0x34, kWorkSpace + 744); }, RecordRule::kWorkSpace,
+     RecordKind::kOptionalObjectInfo, 0, 0x34, kOptional + 0x34},
+    {"control library's word off byte 720",
+     [](SmallImage& i) { i.Address(kTypeLibrary + 0x18, kWorkSpace + 716); },
+     RecordRule::kWorkSpace, RecordKind::kTypeLibraryReference, 0, 0x18, kTypeLibrary + 0x18},
 };
 
 TEST(ProjectWalker, RefusesDamagedRecordsAtTheFieldThatHoldsTheFault) {
@@ -350,7 +573,9 @@ TEST(ProjectWalker, RefusesAHeaderThatDoesNotFitAndAnImageCutShort) {
   EXPECT_EQ(outside.error.rule, RecordRule::kAddressOutsideImage);
 
   // Cut inside the project info: refused at the header field that names it, never read past.
-  auto truncated = std::get<WalkError>(Walk(bytes.first(kInfo + 100)));
+  std::copy_n(image.Bytes().begin() + kInfo, 572, image.Bytes().begin() + kSpare);
+  image.Address(kHeader + 0x30, kSpare);
+  auto truncated = std::get<WalkError>(Walk(bytes.first(kSpare + 100)));
   EXPECT_EQ(truncated.error.rule, RecordRule::kRecordPastImage);
   EXPECT_EQ(truncated.record, RecordKind::kProjectHeader);
   EXPECT_EQ(truncated.error.offset, kHeader + 0x30);

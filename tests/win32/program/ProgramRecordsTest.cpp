@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -331,6 +332,135 @@ TEST_F(ProgramRecords, ProjectInfoNamesTheWorkSpaceAndObjectTableCountsOneForm) 
   EXPECT_EQ(Form1().procedureCount, 1u);
   EXPECT_EQ(Form1().optionalInfoAddress, Form1().objectInfoAddress + 56);
   EXPECT_EQ(Form1().controlTableAddress, Form1().optionalInfoAddress + 64 + 8);
+}
+
+TEST_F(ProgramRecords, SecondaryInfoHasTheClassListDirectlyBehindItInControlTableOrder) {
+  const SecondaryInfoView& secondary = View().secondaryInfo;
+  std::uint32_t at = secondary.address;
+  EXPECT_EQ(At32(View().objectTable.address + 0x08), at);
+  const std::uint32_t words[] = {
+      0, View().objectTable.address, 0xFFFFFFFF, 0, secondary.objectList, 0, 0, 0, 0xFFFFFFFF, 0};
+  for (std::uint32_t k = 0; k < std::size(words); ++k)
+    EXPECT_EQ(At32(at + 4 * k), words[k]) << "secondary project info +" << 4 * k;
+
+  const Guid* order[] = {&kPicture, &kFrame, &kForm, &kOption};
+  const auto& classes = secondary.classes;
+  ASSERT_EQ(classes.size(), 4u);
+  std::uint32_t workSpace = View().info.workSpace.address;
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(classes[k].address, at + 40 + 12 * k);
+    EXPECT_EQ(classes[k].classId, *order[k]);
+    EXPECT_EQ(classes[k].typeLibrary, k == 3 ? 0 : View().typeLibrary.address);
+    EXPECT_EQ(classes[k].classWord, workSpace + 724 + 4 * k);
+  }
+  EXPECT_NE(View().typeLibrary.address, 0u);
+}
+
+TEST_F(ProgramRecords, ObjectListAndPrivateDescriptorNameEachOther) {
+  std::uint32_t list = View().secondaryInfo.objectList;
+  std::uint32_t priv = Form1().privateDescriptorAddress;
+  EXPECT_EQ(At32(list), priv);
+  EXPECT_EQ(At32(list + 4), 0u);
+  const std::uint32_t words[] = {0,          Form1().objectInfoAddress,
+                                 0xFFFFFFFF, 0,
+                                 0,          0,
+                                 list + 4,   0,
+                                 list,       list,
+                                 list,       0,
+                                 0,          0,
+                                 100,        4};
+  for (std::uint32_t k = 0; k < std::size(words); ++k)
+    EXPECT_EQ(At32(priv + 4 * k), words[k]) << "private object descriptor +" << 4 * k;
+}
+
+TEST_F(ProgramRecords, RegistrationDataHoldsItsTable) {
+  const ComRegistrationView& com = View().comRegistration;
+  std::uint32_t at = com.address;
+  EXPECT_EQ(at, View().header.comRegistrationData);
+  const std::uint32_t offsets[] = {0, 48, 64, 0};
+  for (std::uint32_t k = 0; k < 4; ++k)
+    EXPECT_EQ(At32(at + 4 * k), offsets[k]);
+  EXPECT_NE(com.typeLibraryId, Guid{});
+  EXPECT_NE(com.typeLibraryId, View().objectTable.projectId);
+  EXPECT_EQ(com.typeLibraryLocale, 0u);
+  EXPECT_EQ(At16(at + 0x24), 0);
+  EXPECT_EQ(com.majorVersion, 1);
+  EXPECT_EQ(com.minorVersion, 0);
+  EXPECT_EQ(Bytes(at + 0x2A, 6), std::vector<std::uint8_t>(6, 0));
+  std::vector<std::uint8_t> name = {'T', 'a', 'r', 'v', 'o', 'l', 'k', '1'};
+  name.resize(16 + 4, 0);  // the project name zero-filled, then the empty help directory
+  EXPECT_EQ(Bytes(at + 48, 20), name);
+  EXPECT_EQ(com.projectName, "Tarvolk1");
+  EXPECT_EQ(View().forms.at(0).stream.address, at + 68);
+}
+
+TEST_F(ProgramRecords, TypeLibraryReferenceNamesTheControlLibraryStandingInFrontOfIt) {
+  const TypeLibraryView& lib = View().typeLibrary;
+  std::uint32_t at = lib.address;
+  const std::vector<std::uint8_t> controlLibrary = {0x2E, 0x3D, 0xFB, 0xFC, 0xFA, 0xA0, 0x68, 0x10,
+                                                    0xA7, 0x38, 0x08, 0x00, 0x2B, 0x33, 0x71, 0xB5};
+  EXPECT_EQ(Bytes(At32(at), 16), controlLibrary);
+  EXPECT_EQ(At32(at + 0x04), 0u);
+  EXPECT_EQ(lib.openValues, (std::array<std::uint32_t, 3>{6, 9, 0x00189A10}));
+  EXPECT_FALSE(InImage(lib.openValues[2]));
+  EXPECT_EQ(lib.libraryWord, View().info.workSpace.address + 720);
+  EXPECT_EQ(At32(at + 0x1C), 0u);
+  EXPECT_EQ(At32(at + 0x20), 0u);
+
+  // Identifier, path and short name back to back, the name zero-filled up to the record.
+  std::uint32_t path = At32(at + 0x10), name = At32(at + 0x14);
+  EXPECT_EQ(path, At32(at) + 16);
+  EXPECT_FALSE(lib.path.empty());
+  EXPECT_EQ(name, (path + lib.path.size() + 1 + 3) & ~3u);
+  EXPECT_FALSE(lib.shortName.empty());
+  std::uint32_t nameEnd = name + static_cast<std::uint32_t>(lib.shortName.size());
+  EXPECT_EQ(at, (nameEnd + 1 + 3) & ~3u);
+  for (std::uint32_t b = nameEnd; b < at; ++b)
+    EXPECT_EQ(At8(b), 0);
+  for (char c : lib.path + lib.shortName)
+    EXPECT_TRUE(c > 0x20 && c < 0x7F) << "ASCII";
+}
+
+// Every place of the work space that a record names, with the byte the runtime owns there.
+TEST_F(ProgramRecords, RecordsNameTheirWorkSpaceBytesInAWritableSection) {
+  const ProjectInfoView& info = View().info;
+  const ObjectTableView& table = View().objectTable;
+  const auto& classes = View().secondaryInfo.classes;
+  ASSERT_EQ(classes.size(), 4u);
+  struct Place {
+    const char* by;
+    std::uint32_t address;
+    std::uint32_t byte;
+  };
+  const Place places[] = {
+      {"project info +0x20", info.workSpace.address, 0},
+      {"project info +0x18", info.threadSpace, 8},
+      {"object info +0x1C", At32(Form1().objectInfoAddress + 0x1C), 8},
+      {"object table +0x14", table.secondRuntimeWord, 28},
+      {"object table +0x04", table.runtimeWord, 44},
+      {"type-library reference +0x18", View().typeLibrary.libraryWord, 720},
+      {"picture class", classes[0].classWord, 724},
+      {"frame class", classes[1].classWord, 728},
+      {"form class", classes[2].classWord, 732},
+      {"option button class", classes[3].classWord, 736},
+      {"optional object info +0x34", Form1().classObjectWord, 740},
+  };
+  auto read = forms::pe::ReadPeImage(File());
+  ASSERT_FALSE(read.error) << FormatError("file", *read.error);
+  auto writable = [&](std::uint32_t address) {
+    std::uint32_t rva = address - View().imageBase;
+    for (const forms::pe::Section& s : read.image->sections)
+      if (rva >= s.virtualAddress && rva + 4 <= s.virtualAddress + s.virtualSize)
+        return (s.characteristics & 0x80000000u) != 0;
+    return false;
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.by);
+    EXPECT_EQ(place.address, info.workSpace.address + place.byte);
+    EXPECT_TRUE(writable(place.address));
+  }
+  EXPECT_TRUE(writable(info.workSpace.address + 2540 - 4)) << "the work space's last word";
 }
 
 }  // namespace
