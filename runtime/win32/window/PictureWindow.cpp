@@ -72,6 +72,8 @@ void PictureWindow::Open(HWND frame, POINT origin, bool visible) {
 }
 
 void PictureWindow::SetVisible(bool visible) {
+  // Every choice assigns all seven pictures; only the two that change need the window system.
+  if (Visible() == visible) return;
   ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
