@@ -55,29 +55,10 @@ void Add(Sums<Sum>& sums, const Sums<Sum>& part, const Sum weight) {
   sums[2] += part[2] * weight;
 }
 
-// Rounds sums / total to nearest by one multiplication instead of a division per channel, which
-// dominated the scaling time. A quotient's fraction is either 0 or at least 1 / total, and the
-// product's error stays far below both `kNudge` and 1 / total for every total up to 2^40 (the
-// largest sum is below 2^64 and 255 x total; double keeps 53 bits), so the floor is exact.
-class Divider {
- public:
-  explicit Divider(std::uint64_t total)
-      : half_(static_cast<double>(total / 2)), inverse_(1.0 / static_cast<double>(total)) {}
-
-  template <class Sum>
-  std::uint32_t operator()(Sum sum) const {
-    return static_cast<std::uint32_t>((static_cast<double>(sum) + half_) * inverse_ + kNudge);
-  }
-
- private:
-  static constexpr double kNudge = 1e-13;
-  double half_;
-  double inverse_;
-};
-
 template <class Sum>
-std::uint32_t Average(const Sums<Sum>& sums, const Divider& divide) {
-  return divide(sums[0]) << 16 | divide(sums[1]) << 8 | divide(sums[2]);
+std::uint32_t Average(const Sums<Sum>& sums, Sum total) {
+  auto channel = [&](int c) { return static_cast<std::uint32_t>((sums[c] + total / 2) / total); };
+  return channel(0) << 16 | channel(1) << 8 | channel(2);
 }
 
 // Each source row reduced across to the target width, as unrounded weighted sums. Sums gather
@@ -104,7 +85,7 @@ void ScaleInto(Bitmap& result, const Bitmap& source) {
   auto across = MapAxis(source.width, result.width);
   auto down = MapAxis(source.height, result.height);
   auto rows = ScaleAcross<Sum>(source, across);
-  Divider divide(across.total * down.total);
+  const auto total = static_cast<Sum>(across.total * down.total);
   const std::size_t width = result.width;
   for (std::size_t y = 0; y < result.height; ++y) {
     const auto* first = rows.data() + down.first[y] * width;
@@ -115,7 +96,7 @@ void ScaleInto(Bitmap& result, const Bitmap& source) {
       Sums<Sum> sums{};
       for (std::uint32_t k = 0; k < count; ++k)
         Add<Sum>(sums, first[k * width + x], static_cast<Sum>(weights[k]));
-      out[x] = Average(sums, divide);
+      out[x] = Average(sums, total);
     }
   }
 }
