@@ -6,18 +6,13 @@
 #include <string>
 
 #include "RecordLayout.h"
+#include "bytes/Hex.h"
 #include "stream/FormDescriptor.h"
 
 namespace forms::records {
 namespace {
 
 using namespace layout;
-
-std::string Hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(value));
-  return text;
-}
 
 // A record placed in the image: every one of its bytes is known to be there.
 struct Placed {
@@ -111,7 +106,7 @@ class Walker {
     ImageView::Place place = image_.Resolve(address, size);
     if (!place.ok) {
       Fail(from, field, place.failure,
-           Hex(address) + " names " + std::to_string(size) + " bytes of the " +
+           Hex(address, 8) + " names " + std::to_string(size) + " bytes of the " +
                std::string(RecordName(target.kind)) + ", " + std::to_string(place.remaining) +
                " remain in the image");
       return std::nullopt;
@@ -140,7 +135,7 @@ class Walker {
   void CheckWord(const Placed& at, std::uint32_t field, std::uint32_t expected, RecordRule rule,
                  const std::string& what) {
     if (at.U32(field) != expected)
-      Fail(at, field, rule, Hex(at.U32(field)) + " is not " + what + " at " + Hex(expected));
+      Fail(at, field, rule, Hex(at.U32(field), 8) + " is not " + what + " at " + Hex(expected, 8));
   }
 
   // The runtime owns the work space byte by byte: a record names exactly its byte there.
@@ -222,8 +217,8 @@ class Walker {
     if (form.stream.address != behind)
       Fail(Named(RecordKind::kFormDescriptor, 0, form.descriptorAddress), kDescriptorStreamStart,
            RecordRule::kPlacement,
-           Hex(form.stream.address) + " is not directly behind the registration data at " +
-               Hex(behind));
+           Hex(form.stream.address, 8) + " is not directly behind the registration data at " +
+               Hex(behind, 8));
   }
 
   std::string ComText(const Placed& com, std::uint32_t field, std::uint32_t at, std::uint32_t end) {
@@ -302,7 +297,7 @@ class Walker {
     std::uint32_t start = info.U32(kInfoWorkSpace);
     if (out.threadSpace < start) {
       Fail(info, kInfoThreadSpace, RecordRule::kWorkSpace,
-           Hex(out.threadSpace) + " lies before the work space at " + Hex(start));
+           Hex(out.threadSpace, 8) + " lies before the work space at " + Hex(start, 8));
       return;
     }
     std::uint64_t size = std::uint64_t{out.threadSpace} - start + out.threadSpaceSize;
@@ -493,8 +488,8 @@ class Walker {
                           4ull * controls[i].eventCount;
       if (end != controls[i + 1].eventTableAddress)
         Fail(EntryAt(table, i), kEntryEventCount, RecordRule::kCountMismatch,
-             std::to_string(controls[i].eventCount) + " slots end at " + Hex(end) +
-                 ", the next event table begins at " + Hex(controls[i + 1].eventTableAddress));
+             std::to_string(controls[i].eventCount) + " slots end at " + Hex(end, 8) +
+                 ", the next event table begins at " + Hex(controls[i + 1].eventTableAddress, 8));
     }
   }
 
@@ -565,11 +560,12 @@ class Walker {
     CheckWord(*list, 0, object.privateDescriptorAddress, RecordRule::kCopyMismatch,
               "the private object descriptor");
     if (list->U32(4) != 0)
-      Fail(*list, 4, RecordRule::kFixedValue, Hex(list->U32(4)) + " where the list ends in 0");
+      Fail(*list, 4, RecordRule::kFixedValue, Hex(list->U32(4), 8) + " where the list ends in 0");
     if (object.objectListAddress != list->address)
-      Fail(Named(RecordKind::kPrivateObjectDescriptor, 0, object.privateDescriptorAddress),
-           kPrivateObjectLists[0], RecordRule::kCopyMismatch,
-           Hex(object.objectListAddress) + " is not the object list at " + Hex(list->address));
+      Fail(
+          Named(RecordKind::kPrivateObjectDescriptor, 0, object.privateDescriptorAddress),
+          kPrivateObjectLists[0], RecordRule::kCopyMismatch,
+          Hex(object.objectListAddress, 8) + " is not the object list at " + Hex(list->address, 8));
   }
 
   ClassView ReadClass(const Placed& record, const Guid& expected, ProjectView& view) {

@@ -8,6 +8,7 @@
 #include "PropertyTable.h"
 #include "StreamLayout.h"
 #include "bytes/ByteReader.h"
+#include "bytes/Hex.h"
 
 namespace forms::stream {
 namespace {
@@ -17,12 +18,6 @@ using enum StreamRule;
 
 std::string Needs(std::uint64_t n, std::size_t remain) {
   return "needs " + std::to_string(n) + " bytes, " + std::to_string(remain) + " remain";
-}
-
-std::string Hex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%02X", value);
-  return text;
 }
 
 // A length read from the field at `fieldAt` is held against what remains before it is used, and
@@ -196,7 +191,7 @@ bool StreamParser::ReadMarkerAfter(std::size_t& current, bool& ended) {
   if (!in_.Ok()) return false;
   auto parent = tree_.records[current].parent;
   if ((marker == layout::kNextSibling || marker == layout::kLastChild) && !parent) {
-    in_.FailAt(at, kUnmatchedMarker, "marker " + Hex(marker) + " after the form");
+    in_.FailAt(at, kUnmatchedMarker, "marker " + Hex(marker, 2) + " after the form");
     return false;
   }
   switch (marker) {
@@ -213,7 +208,7 @@ bool StreamParser::ReadMarkerAfter(std::size_t& current, bool& ended) {
       ended = true;
       return in_.Ok();
     default:
-      in_.FailAt(at, kMarker, "marker " + Hex(marker));
+      in_.FailAt(at, kMarker, "marker " + Hex(marker, 2));
       return false;
   }
 }
@@ -285,7 +280,7 @@ const ClassInfo* StreamParser::ReadHead(Reader& body, Record& record) {
   if (!body.Ok()) return nullptr;
   const ClassInfo* info = FindClass(code);
   if (!info) {
-    body.FailAt(classAt, kClassCode, "class code " + Hex(code));
+    body.FailAt(classAt, kClassCode, "class code " + Hex(code, 2));
   } else if ((info->code == ClassCode::kForm) != isForm) {
     body.FailAt(
         classAt, kFormRecord,
@@ -309,9 +304,9 @@ void StreamParser::ReadProperties(Reader& body, Record& record, const ClassInfo&
     }
     const PropertyInfo* property = FindProperty(info, opcode);
     if (!property)
-      return body.FailAt(at, kUnknownOpcode, Hex(opcode) + " in a " + std::string(info.name));
+      return body.FailAt(at, kUnknownOpcode, Hex(opcode, 2) + " in a " + std::string(info.name));
     if (opcode <= previous)
-      return body.FailAt(at, kOpcodeOrder, Hex(opcode) + " after " + Hex(previous));
+      return body.FailAt(at, kOpcodeOrder, Hex(opcode, 2) + " after " + Hex(previous, 2));
     previous = opcode;
     if (opcode == info.indexOpcode) indexAt_ = at;
     Value value = ReadValue(body, property->encoding);

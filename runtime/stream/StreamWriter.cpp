@@ -8,17 +8,12 @@
 #include "ControlArrays.h"
 #include "PropertyTable.h"
 #include "StreamLayout.h"
+#include "bytes/Hex.h"
 
 namespace forms::stream {
 namespace {
 
 constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
-
-std::string Hex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%02X", value);
-  return text;
-}
 
 bool HoldsNul(const std::string& text) {
   return text.find('\0') != std::string::npos;
@@ -175,7 +170,7 @@ bool StreamWriter::WriteRecord(std::size_t index) {
   const Record& record = tree_.records[index];
   const ClassInfo* info = FindClass(static_cast<std::uint8_t>(record.classCode));
   if (!info)
-    return Refuse(index, "class code " + Hex(static_cast<unsigned>(record.classCode)) +
+    return Refuse(index, "class code " + Hex(static_cast<unsigned>(record.classCode), 2) +
                              " names no known class");
   std::size_t start = out_.size();
   Put32(0);  // the own size, known once the record is out
@@ -218,13 +213,13 @@ bool StreamWriter::WriteProperties(std::size_t index, const ClassInfo& info) {
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const Property& property = *sorted[i];
     if (i > 0 && sorted[i - 1]->opcode == property.opcode)
-      return Refuse(index, "opcode " + Hex(property.opcode) + " stands twice");
+      return Refuse(index, "opcode " + Hex(property.opcode, 2) + " stands twice");
     const PropertyInfo* entry = FindProperty(info, property.opcode);
     if (!entry)
-      return Refuse(index, "opcode " + Hex(property.opcode) + " is not a property of a " +
+      return Refuse(index, "opcode " + Hex(property.opcode, 2) + " is not a property of a " +
                                std::string(info.name));
     if (property.value.index() != static_cast<std::size_t>(entry->encoding))
-      return Refuse(index, std::string(entry->name) + " (" + Hex(property.opcode) +
+      return Refuse(index, std::string(entry->name) + " (" + Hex(property.opcode, 2) +
                                ") holds a value of the wrong kind");
     if (IsDefault(*entry, property.value)) continue;
     Put8(property.opcode);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "FatalReport.h"
+#include "bytes/Hex.h"
 #include "records/ProjectWalker.h"
 #include "stream/StreamReader.h"
 #include "window/FormWindow.h"
@@ -21,12 +22,6 @@ std::uint32_t AddressOf(const void* p) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
 }
 
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
-}
-
 // The loaded image that holds `address`, from its base through SizeOfImage, as the loader
 // mapped it.
 std::variant<ImageView, std::string> ImageHolding(const void* address) {
@@ -34,13 +29,13 @@ std::variant<ImageView, std::string> ImageHolding(const void* address) {
   DWORD flags =
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
   if (!GetModuleHandleExW(flags, static_cast<LPCWSTR>(address), &module)) {
-    return "project header " + Hex(AddressOf(address)) + ": no loaded image holds it";
+    return "project header " + Hex(AddressOf(address), 8) + ": no loaded image holds it";
   }
   auto* base = reinterpret_cast<const std::uint8_t*>(module);
   auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
   if (dos->e_magic != IMAGE_DOS_SIGNATURE || nt->Signature != IMAGE_NT_SIGNATURE) {
-    return "image at " + Hex(AddressOf(base)) + ": no PE headers";
+    return "image at " + Hex(AddressOf(base), 8) + ": no PE headers";
   }
   return ImageView({base, nt->OptionalHeader.SizeOfImage}, AddressOf(base));
 }
@@ -49,7 +44,7 @@ std::variant<ImageView, std::string> ImageHolding(const void* address) {
 // identifier list names it.
 std::variant<const ObjectView*, std::string> StartUpObject(const ProjectView& project) {
   if (project.header.startupProcedure != 0) {
-    return "image+" + Hex(project.header.address - project.imageBase + 0x2C) +
+    return "image+" + Hex(project.header.address - project.imageBase + 0x2C, 8) +
            ": the project names a start-up procedure; only a start-up form is supported";
   }
   if (project.forms.empty()) return std::string("project header: the project has no form");

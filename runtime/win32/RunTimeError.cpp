@@ -11,6 +11,7 @@
 #include "FormSession.h"
 #include "ResumeThunk.h"
 #include "bytes/Guid.h"
+#include "bytes/Hex.h"
 
 namespace forms::win32 {
 namespace {
@@ -21,12 +22,6 @@ constexpr DWORD kRunTimeErrorCode = 0xE0524E54;
 // Single GUI thread: the error being raised, and the one a procedure left with.
 RunTimeError raisedError;
 std::optional<RunTimeError> pendingError;
-
-std::string Hex32(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
-}
 
 std::string InterfaceText(const RunTimeError& error) {
   if (!error.hasInterface) return "an unnamed interface";
@@ -94,7 +89,7 @@ std::optional<RunTimeError> TakePendingError() {
 
 std::string DescribeError(const RunTimeError& error, const FormInstance* form) {
   return "Run-time error: " + MemberText(error, form) + " failed with code " +
-         Hex32(static_cast<std::uint32_t>(error.code)) + ".";
+         Hex(static_cast<std::uint32_t>(error.code), 8) + ".";
 }
 
 int HandleProcedureException(EXCEPTION_RECORD* record, abi::FrameRecord* frame, CONTEXT* context) {

@@ -7,22 +7,17 @@
 #include "WindowClass.h"
 #include "bitmap/BitmapReader.h"
 #include "bitmap/Scale.h"
+#include "bytes/Hex.h"
 
 namespace forms::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"FormsPicture";
 
-std::string Hex(std::size_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%04zX", value);
-  return text;
-}
-
 bitmap::Bitmap DecodeOrRefuse(const PictureLayout& layout) {
   auto decoded = bitmap::Decode(layout.file);
   if (auto* error = std::get_if<bitmap::BitmapError>(&decoded))
-    throw BuildError(layout.name + ": the picture at stream+" + Hex(layout.fileOffset) +
+    throw BuildError(layout.name + ": the picture at stream+" + Hex(layout.fileOffset, 4) +
                      " cannot be drawn: " + FormatError("bitmap", *error));
   return std::get<bitmap::Bitmap>(std::move(decoded));
 }
