@@ -33,8 +33,12 @@ std::variant<ImageView, std::string> ImageHolding(const void* address) {
   }
   auto* base = reinterpret_cast<const std::uint8_t*>(module);
   auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE) {
+    return "image at " + Hex(AddressOf(base), 8) + ": no PE headers";
+  }
+  // The loader mapped and checked these headers; e_lfanew is followed only behind "MZ".
   auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-  if (dos->e_magic != IMAGE_DOS_SIGNATURE || nt->Signature != IMAGE_NT_SIGNATURE) {
+  if (nt->Signature != IMAGE_NT_SIGNATURE) {
     return "image at " + Hex(AddressOf(base), 8) + ": no PE headers";
   }
   return ImageView({base, nt->OptionalHeader.SizeOfImage}, AddressOf(base));
